@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test: unit, command line, GUI (under Xvfb),
+# audio, .NET save-file interop, the fuzzers briefly, and the unit tests again under ASan+UBSan.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh --tests
+jobs=$(nproc)
+
+cmake -S . -B build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTETHER_WERROR=ON >/dev/null
+cmake --build build/ci -j"$jobs"
+(cd build/ci && xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j"$jobs" --timeout 600)
+
+cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Sanitize -DTETHER_WERROR=ON -DTETHER_BENCH=OFF >/dev/null
+cmake --build build/sanitize -j"$jobs"
+(cd build/sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --output-on-failure -j"$jobs" -L 'unit|cli' --timeout 900)
+
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DTETHER_FUZZ=ON -DTETHER_TESTS=OFF \
+  -DTETHER_BENCH=OFF >/dev/null
+cmake --build build/fuzz -j"$jobs" --target fuzz_targets
+scripts/run_fuzzers.sh build/fuzz 60
+echo "All tests passed."

@@ -1,0 +1,83 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+namespace tether {
+
+namespace {
+long long ParseInteger(const std::string& flag, const std::string& text, long long min) {
+  long long v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size() || v < min) {
+    throw std::invalid_argument(flag + " expects an integer of at least " + std::to_string(min) + ", got '" + text + "'");
+  }
+  return v;
+}
+
+double ParsePositive(const std::string& flag, const std::string& text) {
+  std::size_t used = 0;
+  double v = 0;
+  try {
+    v = std::stod(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != text.size() || !std::isfinite(v) || v <= 0 || v > 10) {
+    throw std::invalid_argument(flag + " expects a number of seconds in (0, 10], got '" + text + "'");
+  }
+  return v;
+}
+}  // namespace
+
+const char* Usage() {
+  return "usage: tetherline [options]\n"
+         "  --headless                       no window, no audio device, fixed frame length\n"
+         "  --scene NAME|INDEX|PATH          start in this scene\n"
+         "  --assets DIR                     root of the data files\n"
+         "  --data-dir DIR                   persistent data directory (save file, preferences)\n"
+         "  --frames N                       run N frames, then exit\n"
+         "  --dt SECONDS                     headless frame length (default 1/60)\n"
+         "  --input FILE                     scripted input\n"
+         "  --record FILE                    write this run's input as a script\n"
+         "  --dump FILE                      write the state as JSON when the run ends\n"
+         "  --seed N                         seed of the random source\n"
+         "  --autopilot                      the game plays by itself\n"
+         "  --screenshot FILE --at-frame N   windowed: write frame N as PNG\n"
+         "  --fullscreen                     start in fullscreen (F11 toggles)\n"
+         "exit status: 0 done, 2 bad arguments, 3 bad data files\n";
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine cl;
+  bool sawAtFrame = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
+      return args[++i];
+    };
+    if (a == "--headless") cl.headless = true;
+    else if (a == "--autopilot") cl.autopilot = true;
+    else if (a == "--fullscreen") cl.fullscreen = true;
+    else if (a == "--help" || a == "-h") cl.help = true;
+    else if (a == "--scene") cl.scene = value();
+    else if (a == "--assets") cl.assets = value();
+    else if (a == "--data-dir") cl.dataDir = value();
+    else if (a == "--frames") cl.frames = ParseInteger(a, value(), 0);
+    else if (a == "--dt") cl.dt = ParsePositive(a, value());
+    else if (a == "--input") cl.input = value();
+    else if (a == "--record") cl.record = value();
+    else if (a == "--dump") cl.dump = value();
+    else if (a == "--seed") cl.seed = static_cast<std::uint64_t>(ParseInteger(a, value(), 0));
+    else if (a == "--screenshot") cl.screenshot = value();
+    else if (a == "--at-frame") { cl.screenshotFrame = ParseInteger(a, value(), 0); sawAtFrame = true; }
+    else throw std::invalid_argument("unknown argument '" + a + "'");
+  }
+  if (sawAtFrame && !cl.screenshot) throw std::invalid_argument("--at-frame needs --screenshot");
+  if (cl.scene && cl.scene->empty()) throw std::invalid_argument("--scene needs a name, number or path");
+  return cl;
+}
+
+}  // namespace tether

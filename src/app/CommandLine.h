@@ -1,0 +1,32 @@
+#pragma once
+// The command line of the game (see the README): parsing only, no side effects.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tether {
+
+struct CommandLine {
+  bool headless = false;
+  std::optional<std::string> scene;  ///< name, build number or path to a .json file
+  std::optional<std::string> assets;
+  std::optional<std::string> dataDir;
+  std::optional<long long> frames;
+  double dt = 1.0 / 60.0;
+  std::optional<std::string> input;
+  std::optional<std::string> record;
+  std::optional<std::string> dump;
+  std::uint64_t seed = 1;
+  bool autopilot = false;
+  std::optional<std::string> screenshot;
+  long long screenshotFrame = 1;
+  bool fullscreen = false;
+  bool help = false;
+};
+
+/// Parses argv; throws std::invalid_argument with a message for bad arguments.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+const char* Usage();
+
+}  // namespace tether

@@ -1,0 +1,22 @@
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+
+int main(int argc, char** argv) {
+  tether::CommandLine options;
+  try {
+    options = tether::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::invalid_argument& e) {
+    std::fprintf(stderr, "tetherline: %s\n%s", e.what(), tether::Usage());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(tether::Usage(), stdout);
+    return 0;
+  }
+  return tether::RunGame(options, argv[0]);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The game's data files under one root: project settings (layers, tags, scene list, physics
+// step), scenes, templates and sound recipes. Parsed JSON is cached; a file that does not
+// parse is a DataError naming it.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace tether {
+
+struct ProjectSettings {
+  std::vector<std::string> layers{"Default"};  ///< index = layer number (0..31)
+  std::vector<std::string> tags{"Untagged"};
+  std::vector<std::string> scenes;             ///< build order: 0 is the main menu
+  float fixedDeltaTime = 0.02f;                ///< physics step length at start, seconds
+
+  int LayerIndex(std::string_view name) const;  ///< -1 when unknown
+  bool HasTag(std::string_view tag) const;
+};
+
+/// A scene to load: its build number (-1 for a file outside the list), name and file.
+struct SceneRef {
+  int index = -1;
+  std::string name;
+  std::filesystem::path file;
+};
+
+class Assets {
+ public:
+  /// `root` holds project.json, scenes/, templates/ and sounds/. An empty root gives the
+  /// built-in defaults and no files (unit tests).
+  explicit Assets(std::filesystem::path root);
+
+  const std::filesystem::path& root() const { return root_; }
+  const ProjectSettings& project() const { return project_; }
+  ProjectSettings& mutableProject() { return project_; }
+
+  /// By build number ("3"), by name ("level03") or by path to a .json file.
+  SceneRef ResolveScene(std::string_view nameIndexOrPath) const;
+  std::string SceneName(int index) const;
+
+  const nlohmann::json& Json(const std::filesystem::path& file) const;
+  bool HasTemplate(std::string_view name) const;
+  const nlohmann::json& Template(std::string_view name) const;
+  std::filesystem::path TemplateFile(std::string_view name) const;
+  bool HasSound(std::string_view name) const;
+
+  /// Registers an in-memory template (tests, tools).
+  void AddTemplate(std::string name, nlohmann::json body);
+
+  /// Finds the assets beside the binary, under the install prefix, or in the source tree.
+  static std::filesystem::path Locate(const std::filesystem::path& executable);
+
+ private:
+  void LoadProject();
+  std::filesystem::path root_;
+  ProjectSettings project_;
+  mutable std::map<std::string, nlohmann::json, std::less<>> cache_;
+  std::map<std::string, nlohmann::json, std::less<>> inMemoryTemplates_;
+};
+
+}  // namespace tether

@@ -1,0 +1,49 @@
+#include "platform/SceneLoader.h"
+
+#include <set>
+
+#include "platform/Assets.h"
+#include "platform/DataError.h"
+#include "platform/SceneBuilder.h"
+#include "platform/World.h"
+
+namespace tether {
+
+void SceneLoader::LoadScene(const SceneRef& scene) {
+  const nlohmann::json& j = world_.assets().Json(scene.file);
+  SceneBuilder builder(world_, scene.file.string());
+  for (const auto& [key, value] : j.items()) {
+    if (key != "objects" && key.rfind("//", 0) != 0) builder.Fail("unknown key '" + key + "' (a scene has \"objects\")");
+  }
+  if (!j.contains("objects") || !j["objects"].is_array()) builder.Fail("a scene needs a list \"objects\"");
+  std::vector<GameObject*> roots;
+  for (const auto& o : j["objects"]) roots.push_back(builder.BuildObject(o, nullptr, ""));
+  builder.ResolveReferences();
+  for (GameObject* root : roots) {
+    if (!root->IsDestroyed()) world_.Adopt(root);
+  }
+}
+
+GameObject* SceneLoader::BuildTemplate(std::string_view name, GameObject* parent) {
+  Assets& assets = world_.assets();
+  const nlohmann::json& j = assets.Template(name);
+  SceneBuilder builder(world_, assets.TemplateFile(name).string());
+  GameObject* root = builder.BuildObject(j, parent, "");
+  builder.ResolveReferences();
+  return root;
+}
+
+void SceneLoader::CheckTemplate(std::string_view name) {
+  static std::set<std::pair<const Assets*, std::string>, std::less<>> checked;
+  const auto key = std::make_pair(&world_.assets(), std::string(name));
+  if (!checked.insert(key).second) return;  // checked, or being checked further up (cycles)
+  try {
+    GameObject* probe = BuildTemplate(name, nullptr);
+    world_.DiscardUnadopted(probe);
+  } catch (...) {
+    checked.erase(key);
+    throw;
+  }
+}
+
+}  // namespace tether

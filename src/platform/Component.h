@@ -13,6 +13,10 @@ namespace tether {
 
 class Collider2D;
 class ComponentType;
+/// Component classes with private registered fields befriend their registration:
+/// `friend struct Registration<MyComponent>;` (see TypeRegistry.h).
+template <class C>
+struct Registration;
 class GameObject;
 class Transform;
 class World;

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# usage: run_cli_tests.sh TETHERLINE DATA_DIR
+set -uo pipefail
+bin=$1
+data=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+expect_status() {  # expected, description, command...
+  local want=$1 what=$2
+  shift 2
+  "$@" >"$work/out.txt" 2>"$work/err.txt"
+  local got=$?
+  if [[ $got -ne $want ]]; then fail "$what: exit $got, expected $want"; cat "$work/err.txt"; fi
+}
+
+# Two runs with the same scene, input, seed and frame length give byte-identical dumps.
+for run in 1 2; do
+  expect_status 0 "headless run $run" "$bin" --headless --scene test_physics --frames 120 \
+    --input "$data/input/basic.txt" --data-dir "$work/data$run" --dump "$work/dump$run.json"
+done
+cmp -s "$work/dump1.json" "$work/dump2.json" || fail "dumps of two identical runs differ"
+grep -q '"Crate"' "$work/dump1.json" || fail "the dump lacks the scene's objects"
+grep -q '"Rigidbody2D"' "$work/dump1.json" || fail "the dump lacks component fields"
+grep -q '"frame": 120' "$work/dump1.json" || fail "the dump does not show 120 frames"
+
+# A recorded run plays back to the same state.
+expect_status 0 "recording" "$bin" --headless --scene test_physics --frames 120 --input "$data/input/basic.txt" \
+  --record "$work/rec.txt" --data-dir "$work/data3" --dump "$work/dump3.json"
+expect_status 0 "playback" "$bin" --headless --scene test_physics --frames 120 --input "$work/rec.txt" \
+  --data-dir "$work/data4" --dump "$work/dump4.json"
+cmp -s "$work/dump3.json" "$work/dump4.json" || fail "playing back a recording gives another state"
+
+# The scene by number and by path.
+expect_status 0 "scene by number" "$bin" --headless --scene 33 --frames 2 --data-dir "$work/d"
+expect_status 0 "scene by path" "$bin" --headless --scene "$(dirname "$bin")/assets/scenes/test_physics.json" --frames 2 --data-dir "$work/d"
+
+# Bad arguments: usage on stderr, exit 2.
+expect_status 2 "unknown flag" "$bin" --headless --bogus
+grep -q usage "$work/err.txt" || fail "no usage text for a bad argument"
+expect_status 2 "bad frame count" "$bin" --headless --frames many
+expect_status 2 "missing value" "$bin" --headless --scene
+expect_status 2 "bad dt" "$bin" --headless --dt -1
+
+# Bad data files: exit 3 with a message naming file, object, component and field.
+check_bad() {  # file, words...
+  local file=$1
+  shift
+  expect_status 3 "bad file $file" "$bin" --headless --scene "$data/bad/$file" --frames 1 --data-dir "$work/d"
+  for word in "$@"; do
+    grep -q -- "$word" "$work/err.txt" || { fail "message for $file lacks '$word'"; cat "$work/err.txt"; }
+  done
+}
+check_bad unknown_field.json unknown_field.json "'Crate'" "'Rigidbody2D'" "'gravityScael'"
+check_bad wrong_type.json "'Crate'" "'Rigidbody2D'" "'mass'"
+check_bad dangling_reference.json "'Anchor'" "'SpringJoint2D'" "'connectedBody'" Nobody
+check_bad not_json.json not_json.json
+expect_status 3 "unknown scene" "$bin" --headless --scene nowhere --frames 1 --data-dir "$work/d"
+printf '5 jump\n' >"$work/bad_input.txt"
+expect_status 3 "bad input script" "$bin" --headless --scene test_physics --input "$work/bad_input.txt" --frames 1 --data-dir "$work/d"
+grep -q "bad_input.txt:1" "$work/err.txt" || fail "the input script error does not name file and line"
+
+if [[ $failures -ne 0 ]]; then echo "$failures failure(s)"; exit 1; fi
+echo "command-line contract: all passed"

@@ -1,0 +1,122 @@
+// Writes save records with the .NET BinaryFormatter, so that the game's reader can be checked against
+// streams a real serializer produces. Usage: WriteGameData.exe OUTPUT VARIANT
+//   basic      the record class as the game declares it, with distinctive values
+//   nullarray  the same with two arrays left null
+//   reshaped   a record named GameData from another library, with members reordered, some missing, extra
+//              members of other types, an array shared by two members and nested GameData objects
+using System;
+using System.IO;
+using System.Runtime.Serialization;
+using System.Runtime.Serialization.Formatters.Binary;
+
+[Serializable]
+class GameData
+{
+    private bool isGameStartedFirstTime;
+    private bool isMusicOn;
+    private bool isshield;
+    private bool isdisappear;
+    private bool isjetpack;
+    private bool isult;
+    private bool doubleCoins;
+    private int selectedPlayer;
+    private int selectedWeapon;
+    private int coins;
+    private int highScore;
+    private bool[] players;
+    private bool[] levels;
+    private bool[] weapons;
+    private bool[] achievements;
+    private bool[] collectedItems;
+
+    public static GameData Distinctive()
+    {
+        var data = new GameData();
+        data.isMusicOn = true;
+        data.isshield = true;
+        data.doubleCoins = true;
+        data.selectedPlayer = 0;
+        data.selectedWeapon = 2;
+        data.coins = 1234;
+        data.highScore = 567;
+        data.players = new bool[] { true };
+        data.levels = new bool[32];
+        for (int i = 0; i < 5; i++) data.levels[i] = true;
+        data.weapons = new bool[] { true, false, true, false, false, false };
+        data.achievements = new bool[8];
+        data.collectedItems = new bool[40];
+        return data;
+    }
+
+    public void DropArrays()
+    {
+        achievements = null;
+        collectedItems = null;
+    }
+
+    public void SetCoins(int value) { coins = value; }
+}
+
+// Stands in for a later version of the record: it serialises itself under the name GameData.
+[Serializable]
+class ReshapedGameData : ISerializable
+{
+    public void GetObjectData(SerializationInfo info, StreamingContext context)
+    {
+        info.FullTypeName = "GameData";
+        info.AssemblyName = "Tetherline.Records, Version=2.1.0.0, Culture=neutral, PublicKeyToken=null";
+        var levels = new bool[32];
+        levels[31] = true;
+        var shared = new bool[] { true, true };
+        var older = GameData.Distinctive();
+        older.SetCoins(1);
+        var oldest = GameData.Distinctive();
+        oldest.SetCoins(2);
+        info.AddValue("highScore", 99);
+        info.AddValue("nickname", "hero");
+        info.AddValue("levels", levels);
+        info.AddValue("coins", -5);
+        info.AddValue("ratio", 0.25);
+        info.AddValue("version", 7L);
+        info.AddValue("isult", true);
+        info.AddValue("letter", 'x');
+        info.AddValue("players", shared);
+        info.AddValue("tags", new string[] { "a", null, null, null, "b" });
+        info.AddValue("history", new GameData[] { older, null, oldest });
+        info.AddValue("weapons", shared);
+        info.AddValue("achievements", null, typeof(bool[]));
+        info.AddValue("price", 1.25m);
+        info.AddValue("isGameStartedFirstTime", false);
+    }
+}
+
+static class WriteGameData
+{
+    static int Main(string[] args)
+    {
+        if (args.Length != 2)
+        {
+            Console.Error.WriteLine("usage: WriteGameData.exe OUTPUT basic|nullarray|reshaped");
+            return 2;
+        }
+        object record;
+        switch (args[1])
+        {
+            case "basic": record = GameData.Distinctive(); break;
+            case "nullarray":
+                var data = GameData.Distinctive();
+                data.DropArrays();
+                record = data;
+                break;
+            case "reshaped": record = new ReshapedGameData(); break;
+            default:
+                Console.Error.WriteLine("unknown variant " + args[1]);
+                return 2;
+        }
+        using (var stream = File.Create(args[0]))
+        {
+            new BinaryFormatter().Serialize(stream, record);
+        }
+        return 0;
+    }
+}

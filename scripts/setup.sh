@@ -5,7 +5,7 @@ set -euo pipefail
 
 BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libbox2d-dev libopenal-dev
   libepoxy-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev)
-TEST_PACKAGES=(xvfb xauth libgl1-mesa-dri mesa-utils-bin clang libclang-rt-14-dev mono-mcs mono-runtime python3)
+TEST_PACKAGES=(xvfb xauth xdotool libgl1-mesa-dri mesa-utils-bin clang libclang-rt-14-dev mono-mcs mono-runtime python3)
 
 want=("${BUILD_PACKAGES[@]}")
 if [[ "${1:-}" == "--tests" ]]; then want+=("${TEST_PACKAGES[@]}"); fi

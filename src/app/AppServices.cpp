@@ -2,6 +2,8 @@
 
 #include "platform/Log.h"
 #include "platform/Platform.h"
+#include "platform/Preferences.h"
+#include "platform/Services.h"
 #include "platform/World.h"
 
 namespace tether {
@@ -13,7 +15,10 @@ struct AppServices::Impl {
 };
 
 AppServices::AppServices(World& world, Platform& platform, const CommandLine& options)
-    : impl_(std::make_unique<Impl>(Impl{world, platform, options})) {}
+    : impl_(std::make_unique<Impl>(Impl{world, platform, options})) {
+  auto& prefs = world.services().prefs;
+  if (!prefs) prefs = std::make_unique<tether::Preferences>(world.dataDir());
+}
 
 AppServices::~AppServices() = default;
 
@@ -27,6 +32,9 @@ void AppServices::ReportAd(const std::string& result) { Log::Warning("no rewarde
 
 bool AppServices::QuitRequested() const { return false; }
 
-std::map<std::string, int> AppServices::Preferences() const { return {}; }
+std::map<std::string, int> AppServices::Preferences() const {
+  const auto& prefs = impl_->world.services().prefs;
+  return prefs ? prefs->All() : std::map<std::string, int>{};
+}
 
 }  // namespace tether

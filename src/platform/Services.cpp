@@ -2,6 +2,7 @@
 
 #include "platform/Input.h"
 #include "platform/PhysicsWorld.h"
+#include "platform/Preferences.h"
 #include "platform/Random.h"
 
 namespace tether {

@@ -23,6 +23,9 @@ class Services {
   std::unique_ptr<Input> input;
   std::unique_ptr<Random> random;
   std::unique_ptr<PhysicsWorld> physics;
+  /// The integer preferences store; made from the world's data directory on first use when the
+  /// app has not set one.
+  std::unique_ptr<Preferences> prefs;
 };
 
 }  // namespace tether

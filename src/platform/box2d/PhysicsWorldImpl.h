@@ -1,0 +1,90 @@
+#pragma once
+// The Box2D side of a PhysicsWorld: one b2World and the records that tie components to its
+// bodies, fixtures and joints. Private to platform/box2d/.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+#include "platform/PhysicsWorld.h"
+#include "platform/box2d/LayerFilter.h"
+#include "platform/box2d/PhysicsRecords.h"
+#include "platform/box2d/TriggerTracker.h"
+
+namespace tether {
+
+class GameObject;
+
+struct PhysicsWorld::Impl {
+  explicit Impl(World& world);
+  ~Impl();
+
+  World& world;
+  b2World b2world{b2Vec2(0.0f, -9.81f)};
+  LayerFilter filter;
+  TriggerTracker triggers;
+
+  // --- Bodies ------------------------------------------------------------------------------
+  BodyRecord* Find(const Rigidbody2D& rb) const;
+  /// The body of a live Rigidbody2D, made on first use; it takes over the colliders below it.
+  BodyRecord& EnsureBody(Rigidbody2D& rb);
+  /// Hands the body's colliders to the next body up (or static bodies) and destroys it.
+  void DestroyBody(Rigidbody2D& rb);
+  BodyRecord& AcquireStaticBody(GameObject& object);
+  void ReleaseStaticBody(BodyRecord& body);
+  void ApplySettings(BodyRecord& body);
+  /// Box2D resets mass from density on every fixture change; scale it to the asked mass.
+  void ApplyMass(BodyRecord& body);
+
+  // --- Colliders ---------------------------------------------------------------------------
+  ColliderRecord* Find(const Collider2D& c) const;
+  ColliderRecord* FindSerial(std::uint64_t serial) const;
+  void AddCollider(Collider2D& c);
+  void RemoveCollider(Collider2D& c);
+  void Rebuild(ColliderRecord& rec);
+  /// The live Rigidbody2D nearest up the collider's object chain, other than `excluded`.
+  Rigidbody2D* LiveRigidbodyFor(const GameObject& object, const Rigidbody2D* excluded) const;
+
+  // --- Joints ------------------------------------------------------------------------------
+  JointRecord* Find(const Joint2D& j) const;
+  void Connect(JointRecord& rec);
+  void Disconnect(JointRecord& rec);
+  void ApplyJointSettings(JointRecord& rec);
+
+  // --- Step --------------------------------------------------------------------------------
+  /// Bodies follow transforms that code changed (teleports, moving parents, scale).
+  void SyncTransforms();
+  void Step(float dt);
+  void WriteBack();
+
+ private:
+  void Attach(ColliderRecord& rec, BodyRecord& host);
+  void Detach(ColliderRecord& rec);
+  void BuildFixtures(ColliderRecord& rec);
+  void SyncBody(BodyRecord& body);
+  void Wake(BodyRecord& body);
+  void AddToOrder(BodyRecord& body);
+  void RemoveFromOrder(BodyRecord& body);
+  void DisconnectJointsOn(const BodyRecord& body);
+
+  std::unordered_map<const Rigidbody2D*, std::unique_ptr<BodyRecord>> rigidbodies_;
+  std::unordered_map<const GameObject*, std::unique_ptr<BodyRecord>> staticBodies_;
+  std::vector<BodyRecord*> bodies_;  // creation order with swap removal: same run, same order
+  std::unordered_map<const Collider2D*, std::unique_ptr<ColliderRecord>> colliders_;
+  std::unordered_map<std::uint64_t, ColliderRecord*> bySerial_;
+  std::vector<ColliderRecord*> colliderOrder_;
+  std::vector<std::unique_ptr<JointRecord>> joints_;
+  std::uint64_t nextSerial_ = 1;
+  int sensorFixtures_ = 0;
+  const Rigidbody2D* removing_ = nullptr;  // the body DestroyBody is taking apart
+
+ public:
+  int sensorFixtures() const { return sensorFixtures_; }
+  const std::vector<BodyRecord*>& bodies() const { return bodies_; }
+  const std::vector<std::unique_ptr<JointRecord>>& joints() const { return joints_; }
+  std::vector<std::unique_ptr<JointRecord>>& mutableJoints() { return joints_; }
+};
+
+}  // namespace tether

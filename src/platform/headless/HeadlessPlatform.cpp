@@ -1,0 +1,33 @@
+// The headless backend: no window, a fixed frame length that also drives the real clock,
+// a 1920×1080 screen and a silent audio device. Everything else runs as on a phone.
+#include "platform/AudioDevice.h"
+#include "platform/Platform.h"
+
+namespace tether {
+
+namespace {
+
+class HeadlessPlatform final : public Platform {
+ public:
+  explicit HeadlessPlatform(const PlatformOptions& options) : frameSeconds_(options.headlessFrameSeconds) {}
+
+  bool PumpEvents(Input&) override { return true; }
+  double WaitForNextFrame() override { return frameSeconds_; }
+  bool IsForeground() const override { return true; }
+  Vec2 ScreenSize() const override { return {1920, 1080}; }
+  void Present(const DrawList&, const TextureStore&) override {}
+  bool SaveScreenshot(const std::filesystem::path&) override { return false; }
+  std::unique_ptr<AudioDevice> CreateAudioDevice() override { return CreateNullAudioDevice(); }
+  bool OpenUrl(const std::string&) override { return false; }
+
+ private:
+  double frameSeconds_;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> CreateHeadlessPlatform(const PlatformOptions& options) {
+  return std::make_unique<HeadlessPlatform>(options);
+}
+
+}  // namespace tether

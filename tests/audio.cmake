@@ -1,0 +1,7 @@
+# The OpenAL backend played into OpenAL Soft's "wave" output (a file instead of a sound card):
+# audible clips, pitch 1 and 0.07, panning, pause and loops. Runs in real time, a few seconds.
+add_executable(openal_render_check ${CMAKE_CURRENT_LIST_DIR}/audio/openal_render_check.cpp)
+target_link_libraries(openal_render_check PRIVATE tether_core)
+target_compile_definitions(openal_render_check PRIVATE TETHER_TEST_ASSETS="${PROJECT_SOURCE_DIR}/assets")
+add_test(NAME openal_render_check COMMAND openal_render_check)
+set_tests_properties(openal_render_check PROPERTIES LABELS audio TIMEOUT 60)

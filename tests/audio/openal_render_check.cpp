@@ -1,0 +1,276 @@
+// Plays clips through the OpenAL backend into OpenAL Soft's "wave" output (a WAV file instead of
+// a sound card) and checks what came out: the coin is audible, pitch 1 keeps a tone's length and
+// frequency, pitch 0.07 stretches it about 14 times and lowers it as much, and positional
+// one-shots pan towards their side. Exit status 0 when every check holds.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/AudioDevice.h"
+#include "platform/SoundBank.h"
+
+namespace fs = std::filesystem;
+using tether::AudioClip;
+using tether::AudioDevice;
+
+namespace {
+
+int failures = 0;
+
+void Check(bool ok, const std::string& what) {
+  std::printf("%s  %s\n", ok ? "ok  " : "FAIL", what.c_str());
+  if (!ok) ++failures;
+}
+
+// What the wave output wrote, as float frames.
+struct Recording {
+  int sampleRate = 0;
+  int channels = 0;
+  std::vector<float> left, right;  // right == left for mono output
+};
+
+std::uint32_t Le(const std::vector<char>& b, std::size_t at, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
+  return v;
+}
+
+// Reads 16-bit PCM or 32-bit float WAV, plain or "extensible", whichever OpenAL Soft chose.
+Recording ReadWav(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::vector<char> b((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  Recording rec;
+  if (b.size() < 12 || std::string(b.data(), 4) != "RIFF" || std::string(b.data() + 8, 4) != "WAVE") return rec;
+  int format = 0, bits = 0;
+  std::size_t at = 12;
+  while (at + 8 <= b.size()) {
+    const std::string id(b.data() + at, 4);
+    std::size_t size = Le(b, at + 4, 4);
+    const std::size_t body = at + 8;
+    if (id == "fmt ") {
+      format = static_cast<int>(Le(b, body, 2));
+      rec.channels = static_cast<int>(Le(b, body + 2, 2));
+      rec.sampleRate = static_cast<int>(Le(b, body + 4, 4));
+      bits = static_cast<int>(Le(b, body + 14, 2));
+      if (format == 0xFFFE) format = static_cast<int>(Le(b, body + 24, 2));  // sub-format GUID
+    } else if (id == "data") {
+      // The size may be unset if the writer was cut short: then take the rest of the file.
+      size = std::min(size == 0 ? b.size() : size, b.size() - body);
+      const int bytes = bits / 8;
+      const std::size_t frames = size / static_cast<std::size_t>(bytes * rec.channels);
+      for (std::size_t f = 0; f < frames; ++f) {
+        for (int c = 0; c < std::min(rec.channels, 2); ++c) {
+          const std::size_t p = body + (f * static_cast<std::size_t>(rec.channels) + static_cast<std::size_t>(c)) *
+                                           static_cast<std::size_t>(bytes);
+          float v = 0.0f;
+          if (format == 1 && bits == 16) {
+            v = static_cast<std::int16_t>(Le(b, p, 2)) / 32768.0f;
+          } else if (format == 3 && bits == 32) {
+            std::uint32_t u = Le(b, p, 4);
+            std::memcpy(&v, &u, 4);
+          }
+          (c == 0 ? rec.left : rec.right).push_back(v);
+        }
+      }
+      if (rec.channels == 1) rec.right = rec.left;
+      break;
+    }
+    at = body + size + (size & 1u);
+  }
+  return rec;
+}
+
+// A stretch of sound between silences, in frames of the recording.
+struct Burst {
+  std::size_t begin = 0, end = 0;
+  double Seconds(int rate) const { return static_cast<double>(end - begin) / rate; }
+};
+
+std::vector<Burst> FindBursts(const Recording& rec, float threshold = 0.01f, double gapSeconds = 0.08) {
+  std::vector<Burst> bursts;
+  const auto gap = static_cast<std::size_t>(gapSeconds * rec.sampleRate);
+  for (std::size_t i = 0; i < rec.left.size(); ++i) {
+    if (std::max(std::fabs(rec.left[i]), std::fabs(rec.right[i])) < threshold) continue;
+    if (bursts.empty() || i > bursts.back().end + gap) bursts.push_back(Burst{i, i + 1});
+    bursts.back().end = i + 1;
+  }
+  return bursts;
+}
+
+double Rms(const std::vector<float>& s, Burst b) {
+  double sum = 0.0;
+  for (std::size_t i = b.begin; i < b.end; ++i) sum += static_cast<double>(s[i]) * s[i];
+  return std::sqrt(sum / static_cast<double>(std::max<std::size_t>(1, b.end - b.begin)));
+}
+
+// Dominant frequency of a plain tone: half its sign changes per second, over the middle of the burst.
+double ToneFrequency(const Recording& rec, Burst b) {
+  const std::size_t trim = (b.end - b.begin) / 10;
+  int crossings = 0;
+  for (std::size_t i = b.begin + trim + 1; i < b.end - trim; ++i) {
+    if ((rec.left[i - 1] < 0.0f) != (rec.left[i] < 0.0f)) ++crossings;
+  }
+  return crossings * 0.5 * rec.sampleRate / static_cast<double>(b.end - b.begin - 2 * trim);
+}
+
+AudioClip Tone(double freq, double seconds) {
+  AudioClip clip;
+  clip.name = "tone";
+  const auto n = static_cast<std::size_t>(seconds * clip.sampleRate);
+  const double fade = 0.005 * clip.sampleRate;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double edge = std::min({1.0, i / fade, (n - 1 - i) / fade});
+    clip.samples.push_back(static_cast<float>(0.8 * edge * std::sin(2.0 * 3.14159265358979 * freq * i / clip.sampleRate)));
+  }
+  return clip;
+}
+
+// Opens the device, lets `play` start voices, pumps frames until nothing plays, closes the
+// device (which finishes the file) and reads what was written.
+Recording Session(const fs::path& wav, const std::function<void(AudioDevice&, const std::function<void()>&)>& play) {
+  std::unique_ptr<AudioDevice> device = tether::CreateOpenAlAudioDevice();
+  if (!device) {
+    Check(false, "OpenAL opens the wave output device");
+    return {};
+  }
+  auto last = std::chrono::steady_clock::now();
+  AudioDevice& d = *device;
+  auto drain = [&] {  // wait for every voice to end, as the game's frames would
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool playing = true;
+    while (playing && std::chrono::steady_clock::now() < limit) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      const auto now = std::chrono::steady_clock::now();
+      d.Update(std::chrono::duration<float>(now - last).count());
+      last = now;
+      playing = false;
+      for (const auto& record : d.History()) playing = playing || d.IsPlaying(record.voice);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // silence between bursts
+  };
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  play(d, drain);
+  device.reset();
+  return ReadWav(wav);
+}
+
+bool Near(double value, double expected, double tolerance) { return std::fabs(value - expected) <= tolerance * expected; }
+
+std::string Fmt(const char* format, double a, double b = 0.0) {
+  char text[160];
+  std::snprintf(text, sizeof text, format, a, b);
+  return text;
+}
+
+}  // namespace
+
+int main() {
+  const fs::path dir = fs::temp_directory_path() / ("tether_openal_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path wav = dir / "out.wav";
+  const fs::path conf = dir / "alsoft.conf";
+  // OpenAL Soft reads its configuration once, on first use: set it before any device opens.
+  std::ofstream(conf) << "[general]\ndrivers=wave\nchannels=stereo\nsample-type=int16\nfrequency=44100\n"
+                      << "[wave]\nfile=" << wav.string() << "\n";
+  ::setenv("ALSOFT_CONF", conf.c_str(), 1);
+
+  tether::SoundBank bank(TETHER_TEST_ASSETS);
+  const AudioClip* coin = bank.Get("coin");
+  const AudioClip tone = Tone(1000.0, 0.1);
+
+  // 1. The coin at pitch 1 is clearly audible and as long as its clip.
+  Recording rec = Session(wav, [&](AudioDevice& d, const std::function<void()>& drain) {
+    d.Play(*coin, 1.0f, 1.0f, false);
+    drain();
+  });
+  std::vector<Burst> bursts = FindBursts(rec);
+  Check(rec.sampleRate > 0 && rec.channels >= 1, Fmt("wave output read: %.0f Hz, %.0f channels", rec.sampleRate, rec.channels));
+  Check(bursts.size() == 1, Fmt("coin: one burst of sound (found %.0f)", static_cast<double>(bursts.size())));
+  if (!bursts.empty()) {
+    const double rms = std::max(Rms(rec.left, bursts[0]), Rms(rec.right, bursts[0]));
+    Check(rms > 0.03, Fmt("coin: audible, rms %.3f > 0.03", rms));
+    // The quiet end of its ring falls under the burst threshold, so a little less than the clip.
+    const double heard = bursts[0].Seconds(rec.sampleRate);
+    Check(heard > 0.5 * coin->Length() && heard < 1.1 * coin->Length(),
+          Fmt("coin: lasts %.3f s, clip %.3f s", heard, coin->Length()));
+  }
+
+  // 2. A short tone at pitch 1; heard from the right, the left and far off; started while
+  //    paused; and looped until stopped.
+  bool heldWhilePaused = false;
+  rec = Session(wav, [&](AudioDevice& d, const std::function<void()>& drain) {
+    d.Play(tone, 1.0f, 1.0f, false);
+    drain();
+    d.SetListener(2.0f, 1.0f);
+    d.PlayAt(tone, 10.0f, 1.0f, 1.0f);
+    drain();
+    d.PlayAt(tone, -6.0f, 1.0f, 1.0f);
+    drain();
+    d.PlayAt(tone, 80.0f, 1.0f, 1.0f);
+    drain();
+    d.SetPaused(true);
+    const AudioDevice::VoiceId held = d.Play(tone, 1.0f, 1.0f, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    d.Update(0.3f);
+    heldWhilePaused = d.IsPlaying(held);
+    d.SetPaused(false);
+    drain();
+    const AudioDevice::VoiceId loop = d.Play(tone, 1.0f, 1.0f, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    d.Stop(loop);
+    drain();
+  });
+  bursts = FindBursts(rec, 0.01f, 0.1);
+  Check(bursts.size() == 6, Fmt("six bursts (found %.0f)", static_cast<double>(bursts.size())));
+  double normalLength = tone.Length();
+  if (bursts.size() == 6) {
+    normalLength = bursts[0].Seconds(rec.sampleRate);
+    Check(Near(normalLength, tone.Length(), 0.2), Fmt("pitch 1: lasts %.3f s, clip %.3f s", normalLength, tone.Length()));
+    const double f = ToneFrequency(rec, bursts[0]);
+    Check(Near(f, 1000.0, 0.05), Fmt("pitch 1: %.0f Hz, expected %.0f", f, 1000.0));
+    const double rightSide = Rms(rec.right, bursts[1]) / Rms(rec.left, bursts[1]);
+    const double leftSide = Rms(rec.left, bursts[2]) / Rms(rec.right, bursts[2]);
+    Check(rightSide > 1.3, Fmt("a one-shot 8 units right is louder on the right (%.2f x)", rightSide));
+    Check(leftSide > 1.3, Fmt("a one-shot 8 units left is louder on the left (%.2f x)", leftSide));
+    const double centre = std::max(Rms(rec.left, bursts[0]), Rms(rec.right, bursts[0]));
+    const double offside = std::max(Rms(rec.left, bursts[1]), Rms(rec.right, bursts[1]));
+    Check(offside > 0.4 * centre, Fmt("and it is still well heard (%.2f of the centred level)", offside / centre));
+    const double far = std::max(Rms(rec.left, bursts[3]), Rms(rec.right, bursts[3]));
+    Check(far < 0.6 * offside, Fmt("a one-shot far off screen is quieter (%.2f of one near)", far / offside));
+    Check(heldWhilePaused, "a voice started while paused counts as playing");
+    Check(Near(bursts[4].Seconds(rec.sampleRate), normalLength, 0.2),
+          Fmt("it plays in full once resumed (%.3f s)", bursts[4].Seconds(rec.sampleRate)));
+    Check(bursts[5].Seconds(rec.sampleRate) > 0.3 && bursts[5].Seconds(rec.sampleRate) < 0.6,
+          Fmt("a loop sounds until stopped (%.3f s for 0.4 s)", bursts[5].Seconds(rec.sampleRate)));
+  }
+
+  // 3. The same tone at pitch 0.07 (the music in slow motion): ~14 times longer and lower.
+  rec = Session(wav, [&](AudioDevice& d, const std::function<void()>& drain) {
+    d.Play(tone, 1.0f, 0.07f, false);
+    drain();
+  });
+  bursts = FindBursts(rec);
+  Check(bursts.size() == 1, Fmt("pitch 0.07: one burst (found %.0f)", static_cast<double>(bursts.size())));
+  if (!bursts.empty()) {
+    const double slowLength = bursts[0].Seconds(rec.sampleRate);
+    Check(Near(slowLength / normalLength, 1.0 / 0.07, 0.15),
+          Fmt("pitch 0.07: lasts %.2f times as long, expected %.2f", slowLength / normalLength, 1.0 / 0.07));
+    const double f = ToneFrequency(rec, bursts[0]);
+    Check(Near(f, 70.0, 0.1), Fmt("pitch 0.07: %.1f Hz, expected %.1f", f, 70.0));
+  }
+
+  fs::remove_all(dir);
+  std::printf("%s\n", failures == 0 ? "all audio checks passed" : "audio checks FAILED");
+  return failures == 0 ? 0 : 1;
+}

@@ -40,6 +40,7 @@ void Assets::LoadProject() {
     }
   };
   for (const auto& [key, value] : j.items()) {
+    if (key.rfind("//", 0) == 0) continue;  // a comment
     if (key != "layers" && key != "tags" && key != "scenes" && key != "fixedDeltaTime") {
       throw DataError({file.string(), "", "", key}, "unknown setting");
     }

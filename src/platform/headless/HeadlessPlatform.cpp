@@ -2,6 +2,7 @@
 // a 1920×1080 screen and a silent audio device. Everything else runs as on a phone.
 #include "platform/AudioDevice.h"
 #include "platform/Platform.h"
+#include "platform/Screen.h"
 
 namespace tether {
 
@@ -9,7 +10,9 @@ namespace {
 
 class HeadlessPlatform final : public Platform {
  public:
-  explicit HeadlessPlatform(const PlatformOptions& options) : frameSeconds_(options.headlessFrameSeconds) {}
+  explicit HeadlessPlatform(const PlatformOptions& options) : frameSeconds_(options.headlessFrameSeconds) {
+    Screen::SetSize({1920, 1080});  // the reference screen, whatever the window size asked for
+  }
 
   bool PumpEvents(Input&) override { return true; }
   double WaitForNextFrame() override { return frameSeconds_; }

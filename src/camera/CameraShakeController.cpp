@@ -1,0 +1,47 @@
+#include "camera/CameraShakeController.h"
+
+#include "camera/CameraRules.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Random.h"
+#include "platform/TypeRegistry.h"
+#include "platform/World.h"
+
+namespace tether {
+
+Instance<CameraShakeController> CameraShakeController::instance;
+
+void CameraShakeController::Start() { instance = this; }
+
+void CameraShakeController::Update() {
+  if (world().input().GetKeyDown("K")) StartShake(0.5f, 1.0f);  // the test shake
+}
+
+void CameraShakeController::StartShake(float lengh, float power) {
+  const cameraRules::Shake s = cameraRules::StartShake(lengh, power);
+  shakeTime = s.shakeTime;
+  shakePower = s.shakePower;
+  shakeFadeTime = s.shakeFadeTime;
+}
+
+void CameraShakeController::LateUpdate() {
+  if (shakeTime <= 0) return;
+  const float dt = world().clock().deltaTime();
+  // Draws of −1 or 0 only: the camera is knocked left and down, and the follow pulls it back.
+  Random& random = world().random();
+  const int drawX = random.Range(-1, 1);
+  const int drawY = random.Range(-1, 1);
+  transform().SetPosition(transform().position() + cameraRules::ShakeOffset(shakePower, drawX, drawY));
+  const cameraRules::Shake next = cameraRules::AdvanceShake({shakeTime, shakePower, shakeFadeTime}, dt);
+  shakeTime = next.shakeTime;
+  shakePower = next.shakePower;
+}
+
+// Scene keys: none. Put it on the camera (or its holder) of every level.
+// Dump only: shakeTime, shakePower, shakeFadeTime.
+TETHER_REGISTER(CameraShakeController, "CameraShakeController",
+    .State("shakeTime", &CameraShakeController::shakeTime)
+    .State("shakePower", &CameraShakeController::shakePower)
+    .State("shakeFadeTime", &CameraShakeController::shakeFadeTime));
+
+}  // namespace tether

@@ -1,0 +1,112 @@
+#include "camera/RippleEffect.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Material.h"
+#include "platform/PostProcess.h"
+#include "platform/Screen.h"
+#include "platform/TextureStore.h"
+#include "platform/TypeRegistry.h"
+#include "platform/World.h"
+
+namespace tether {
+
+namespace {
+// Ripples age at twice the game-time rate.
+constexpr float kRippleTimePerSecond = 2.0f;
+
+Vec4 DropUniform(const Droplet& d, float aspect) { return {d.position.x * aspect, d.position.y, d.time, 0}; }
+}  // namespace
+
+AnimationCurve RippleEffect::DefaultWaveform() {
+  // A sharp first crest and ever smaller swings settling on the flat 0.5.
+  return AnimationCurve({{0.00f, 0.50f, 0, 0}, {0.05f, 1.00f, 0, 0}, {0.15f, 0.10f, 0, 0}, {0.25f, 0.80f, 0, 0},
+                         {0.35f, 0.30f, 0, 0}, {0.45f, 0.60f, 0, 0}, {0.55f, 0.40f, 0, 0}, {0.65f, 0.55f, 0, 0},
+                         {0.75f, 0.46f, 0, 0}, {0.85f, 0.52f, 0, 0}, {0.99f, 0.50f, 0, 0}});
+}
+
+std::array<std::uint8_t, RippleEffect::kGradientWidth> RippleEffect::BakeWaveform(const AnimationCurve& curve) {
+  std::array<std::uint8_t, kGradientWidth> alpha{};
+  for (int i = 0; i < kGradientWidth; ++i) {
+    const float v = std::clamp(curve.Evaluate(static_cast<float>(i) / kGradientWidth), 0.0f, 1.0f);
+    alpha[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v * 255.0f + 0.5f);
+  }
+  return alpha;
+}
+
+void RippleEffect::Awake() {
+  droplets_ = {};
+  const auto baked = BakeWaveform(waveform);
+  // One texture per effect: clamped at the edges so that the profile's flat ends hold.
+  const std::string name = "ripple-gradient-" + std::to_string(reinterpret_cast<std::uintptr_t>(this));
+  gradTexture_ = TextureStore::Shared().CreateAlpha(name, kGradientWidth, 1, {baked.begin(), baked.end()},
+                                                    TextureOptions{false, true});
+  // Built at run time, never saved with the scene.
+  material_ = Material::Load(world().assets(), shader);
+  material_->SetTexture("_GradTex", gradTexture_);
+  if (Camera* cam = GetComponent<Camera>()) cam->postProcess.Add(material_);
+  UpdateShaderParameters();
+}
+
+void RippleEffect::Update() {
+  const float dt = world().clock().deltaTime();
+  for (Droplet& d : droplets_) d.time += kRippleTimePerSecond * dt;
+  UpdateShaderParameters();
+}
+
+void RippleEffect::OnDestroy() {
+  if (Camera* cam = GetComponent<Camera>(); cam && material_) cam->postProcess.Remove(material_.get());
+  if (gradTexture_ != 0) TextureStore::Shared().Release(gradTexture_);
+  gradTexture_ = 0;
+}
+
+void RippleEffect::Emit(Vec2 pos) {
+  Droplet& d = droplets_[static_cast<std::size_t>(dropCount_ % 3)];
+  d.position = pos;
+  d.time = 0;
+  ++dropCount_;
+}
+
+float RippleEffect::Aspect() const {
+  if (const Camera* cam = GetComponent<Camera>()) return cam->aspect();
+  const Vec2 screen = Screen::size();
+  return screen.y > 0 ? screen.x / screen.y : 1.0f;
+}
+
+void RippleEffect::UpdateShaderParameters() {
+  if (!material_) return;
+  const float aspect = Aspect();
+  material_->SetVector("_Drop1", DropUniform(droplets_[0], aspect));
+  material_->SetVector("_Drop2", DropUniform(droplets_[1], aspect));
+  material_->SetVector("_Drop3", DropUniform(droplets_[2], aspect));
+  material_->SetColor("_Reflection", reflectionColor);
+  material_->SetVector("_Params1", Vec4{aspect, 1, 1 / waveSpeed, 0});
+  material_->SetVector("_Params2", Vec4{1, 1 / aspect, refractionStrength, reflectionStrength});
+}
+
+// Scene keys:
+//   waveform            wave profile keys (default: the eleven keys of DefaultWaveform)
+//   refractionStrength  how far the picture bends          (default 0.5)
+//   reflectionColor     highlight colour                    (default grey 0.5)
+//   reflectionStrength  highlight strength                  (default 0.7)
+//   waveSpeed           ring speed, viewport heights/age    (default 1.25)
+//   shader              shader asset under assets/shaders   (default "ripple")
+// Put it on the level camera's object (beside its Camera). Dump only: droplets, dropCount.
+TETHER_REGISTER(RippleEffect, "RippleEffect",
+    .Field("waveform", &RippleEffect::waveform)
+    .Field("refractionStrength", &RippleEffect::refractionStrength)
+    .Field("reflectionColor", &RippleEffect::reflectionColor)
+    .Field("reflectionStrength", &RippleEffect::reflectionStrength)
+    .Field("waveSpeed", &RippleEffect::waveSpeed)
+    .Field("shader", &RippleEffect::shader)
+    .StateFn("droplets", [](const RippleEffect& r) {
+      nlohmann::json a = nlohmann::json::array();
+      for (const Droplet& d : r.droplets()) a.push_back({{"position", {d.position.x, d.position.y}}, {"time", d.time}});
+      return a;
+    })
+    .StateFn("dropCount", [](const RippleEffect& r) { return r.dropCount(); }));
+
+}  // namespace tether

@@ -1,0 +1,169 @@
+#include "grapple/grapplinggun.h"
+
+#include "camera/CameraShakeController.h"
+#include "grapple/HookRules.h"
+#include "platform/Animator.h"
+#include "platform/AudioSource.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/LineRenderer.h"
+#include "platform/Rigidbody2D.h"
+#include "platform/SpringJoint2D.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/TrailRenderer.h"
+#include "platform/TypeRegistry.h"
+#include "platform/World.h"
+#include "player/Player.h"
+#include "progress/GameplayController.h"
+
+namespace tether {
+
+Instance<grapplinggun> grapplinggun::instance;
+
+namespace {
+void EnableIfDisabled(SpriteRenderer* r) {
+  if (r && !r->enabled()) r->SetEnabled(true);
+}
+
+SpriteRenderer* CrackSprite(GameObject& hinge, const char* child) {
+  GameObject* c = hinge.FindChild(child);
+  return c ? c->GetComponentInChildren<SpriteRenderer>() : nullptr;
+}
+}  // namespace
+
+void grapplinggun::Start() {
+  instance = this;
+  _rigidbody2D = GetComponent<Rigidbody2D>();
+  _lineRenderer = GetComponent<LineRenderer>();
+  if (_lineRenderer) _lineRenderer->SetPositionCount(0);
+}
+
+void grapplinggun::Update() {
+  // Four steps in this order; on the frame of a press the pointer also counts as held.
+  const Input& in = world().input();
+  const bool pointerFree = !(player && player->canDash);
+  if (in.GetMouseButtonDown(0) && pointerFree && canPlay) Press();
+  if (in.GetMouseButton(0) && pointerFree) Hold();
+  if (Level >= hook::kFirstBreakingLevel && clicked) Wear();
+  if (in.GetMouseButtonUp(0)) Release();
+}
+
+Transform* grapplinggun::GetClosestHinge(const std::vector<GameObject*>& hinges) const {
+  std::vector<Vec3> positions;
+  positions.reserve(hinges.size());
+  for (const GameObject* h : hinges) positions.push_back(h->transform().position());
+  const int best = hook::ClosestHingeIndex(positions, transform().position());
+  return best < 0 ? nullptr : &hinges[static_cast<std::size_t>(best)]->transform();
+}
+
+void grapplinggun::Press() {
+  // Also while paused or in slow motion: a press always brings time back to normal.
+  world().clock().SetTimeScale(1);
+  if (hookSound && !(pausePanel && pausePanel->activeSelf())) hookSound->Play();
+
+  Transform* nearest = GetClosestHinge(world().FindGameObjectsWithTag("hinge"));
+  _closest = nearest ? &nearest->gameObject() : nullptr;
+  if (!_closest) return;  // no hinge: nothing is grabbed
+
+  _springJoint2D = _closest->GetComponent<SpringJoint2D>();
+  if (_springJoint2D) _springJoint2D->SetConnectedBody(_rigidbody2D.Get());
+  if (_lineRenderer) _lineRenderer->SetPositionCount(2);
+  if (an) an->SetTrigger("idle");
+  sr = _closest->GetComponent<SpriteRenderer>();
+  EnableIfDisabled(sr.Get());
+  if (trailRenderer) {
+    constexpr Color kBlack{0, 0, 0, 1};
+    Gradient gradient;
+    gradient.SetKeys({{kBlack, 0.0f}, {kBlack, 1.0f}}, {{1.0f, 0.0f}, {0.0f, 1.0f}});
+    trailRenderer->colorGradient = gradient;
+  }
+  clicked = true;
+  if (GameplayController::instance) GameplayController::instance->playerScore += hook::kScorePerGrab;
+}
+
+void grapplinggun::Hold() {
+  // Nothing to draw before the first grab or after the hinge broke.
+  if (!_closest) return;
+  if (_lineRenderer) {
+    _lineRenderer->SetPosition(0, transform().position());
+    _lineRenderer->SetPosition(1, _closest->transform().position());
+  }
+  clicked = true;
+}
+
+void grapplinggun::Wear() {
+  if (!_closest) return;  // broken already
+  GameObject& hinge = *_closest.Get();
+  srF = CrackSprite(hinge, "First");
+  srS = CrackSprite(hinge, "Second");
+  const hook::Wear w = hook::StepWear(Timer, world().clock().deltaTime());
+  Timer = w.timer;
+  if (w.showFirst) EnableIfDisabled(srF.Get());
+  if (w.showSecond) EnableIfDisabled(srS.Get());
+  if (!w.breaks) return;
+
+  if (Player::instance) AudioSource::PlayClipAtPoint(Player::instance->explosionSound, transform().position());
+  if (CameraShakeController::instance) CameraShakeController::instance->StartShake(0.2f, 0.2f);
+  if (!effect.empty()) world().Instantiate(effect.name, hinge.transform().position());
+  // Nothing turns the line back on: later grabs in this scene draw no line.
+  if (_lineRenderer) _lineRenderer->SetEnabled(false);
+  srchildren = hinge.GetComponentInChildren<SpriteRenderer>();
+  if (srchildren && srchildren->enabled()) srchildren->SetEnabled(false);
+  if (srF) srF->SetEnabled(false);
+  if (srS) srS->SetEnabled(false);
+  // The spring goes with the hinge and the character falls free.
+  world().Destroy(&hinge);
+}
+
+void grapplinggun::Release() {
+  // Before the first grab of the scene there is no joint and a release changes nothing.
+  if (!_springJoint2D && !_springJoint2D.IsMissing()) return;
+  if (_lineRenderer) _lineRenderer->SetPositionCount(0);
+  if (_springJoint2D) _springJoint2D->SetConnectedBody(nullptr);
+  if (_closest) {
+    sr = _closest->GetComponent<SpriteRenderer>();
+    if (sr && sr->enabled()) sr->SetEnabled(false);
+  }
+  if (player && player->rg) {
+    Rigidbody2D& body = *player->rg.Get();
+    body.SetVelocity(hook::ReleaseVelocity(body.velocity(), player->right, player->left, force, stopmvt, Xforce));
+  }
+  Timer = hook::kFullTimer;
+  clicked = false;
+}
+
+// Scene keys:
+//   Xforce    release speed, world units/s                       (default 0)
+//   Timer     seconds a hinge holds from level 26 on              (default 5)
+//   Level     the 1-based level of the scene                      (default 1)
+//   canPlay   presses are taken from the start                    (default true)
+//   clicked stopmvt force                                         (default false)
+//   trailRenderer player an hookSound pausePanel                  references (no default)
+//   effect    template spawned where a hinge breaks               (no default)
+// Dump only: _rigidbody2D, _lineRenderer, _closest, _springJoint2D, sr, srchildren, srF, srS.
+// A hinge is an object tagged "hinge" with a SpringJoint2D and a SpriteRenderer; from level 26
+// it has active children "First" and "Second" whose SpriteRenderers start disabled.
+TETHER_REGISTER(grapplinggun, "grapplinggun",
+    .State("_rigidbody2D", &grapplinggun::_rigidbody2D)
+    .State("_lineRenderer", &grapplinggun::_lineRenderer)
+    .State("_closest", &grapplinggun::_closest)
+    .State("_springJoint2D", &grapplinggun::_springJoint2D)
+    .Field("trailRenderer", &grapplinggun::trailRenderer)
+    .Field("player", &grapplinggun::player)
+    .State("sr", &grapplinggun::sr)
+    .State("srchildren", &grapplinggun::srchildren)
+    .State("srF", &grapplinggun::srF)
+    .State("srS", &grapplinggun::srS)
+    .Field("an", &grapplinggun::an)
+    .Field("Xforce", &grapplinggun::Xforce)
+    .Field("Timer", &grapplinggun::Timer)
+    .Field("Level", &grapplinggun::Level)
+    .Field("clicked", &grapplinggun::clicked)
+    .Field("effect", &grapplinggun::effect)
+    .Field("stopmvt", &grapplinggun::stopmvt)
+    .Field("canPlay", &grapplinggun::canPlay)
+    .Field("hookSound", &grapplinggun::hookSound)
+    .Field("pausePanel", &grapplinggun::pausePanel)
+    .Field("force", &grapplinggun::force));
+
+}  // namespace tether

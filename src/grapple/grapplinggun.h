@@ -1,0 +1,67 @@
+#pragma once
+// The grappling hook on the character: a press hooks the nearest hinge with its spring, the
+// line shows while held, a release lets go with a push; from level 26 held hinges crack and
+// break. It also carries the level number that the whole scene reads.
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/FieldCodec.h"
+#include "platform/Ref.h"
+
+namespace tether {
+
+template <class C>
+struct Registration;
+
+class Animator;
+class AudioSource;
+class LineRenderer;
+class Player;
+class Rigidbody2D;
+class SpringJoint2D;
+class SpriteRenderer;
+class TrailRenderer;
+class Transform;
+
+class grapplinggun final : public Component {  // NOLINT: the class name is part of the scene contract
+ public:
+  /// The scene's hook.
+  static Instance<grapplinggun> instance;
+
+  Ref<Rigidbody2D> _rigidbody2D;    ///< the character's body, fetched at start
+  Ref<LineRenderer> _lineRenderer;  ///< 0 points when free, 2 while attached
+  Ref<GameObject> _closest;         ///< the hinge grabbed last (kept after release)
+  Ref<SpringJoint2D> _springJoint2D;  ///< the grabbed hinge's spring
+  Ref<TrailRenderer> trailRenderer;
+  Ref<Player> player;
+  Ref<SpriteRenderer> sr;           ///< the grabbed hinge's sprite, shown while held
+  Ref<SpriteRenderer> srchildren;   ///< hidden when the hinge breaks
+  Ref<SpriteRenderer> srF, srS;     ///< the two crack stages, children "First" and "Second"
+  Ref<Animator> an;                 ///< receives "idle" on every accepted press
+  float Xforce = 0;                 ///< horizontal release speed, world units/s
+  float Timer = 5;                  ///< seconds before a held hinge breaks (levels 26 and up)
+  int Level = 1;                    ///< the 1-based level this scene represents
+  bool clicked = false;             ///< a hinge is held
+  TemplateRef effect;               ///< spawned where a hinge breaks
+  bool stopmvt = false;             ///< the level end was reached: no release push
+  bool canPlay = true;              ///< presses are taken only while set
+  Ref<AudioSource> hookSound;
+  Ref<GameObject> pausePanel;
+  bool force = false;               ///< the fireflies were reached: no release push
+
+  void Start() override;
+  void Update() override;
+
+  /// The transform of the hinge nearest in three dimensions, the earliest on ties; nullptr
+  /// for none.
+  Transform* GetClosestHinge(const std::vector<GameObject*>& hinges) const;
+
+ private:
+  friend struct Registration<grapplinggun>;
+  void Press();
+  void Hold();
+  void Wear();
+  void Release();
+};
+
+}  // namespace tether

@@ -1,0 +1,30 @@
+#include "level_objects/CannonUp.h"
+
+#include "level_objects/MotionRules.h"
+#include "platform/GameObject.h"
+#include "platform/TypeRegistry.h"
+#include "platform/World.h"
+
+namespace tether {
+
+void CannonUp::Update() {
+  const motion::LauncherShot shot = motion::StepLauncher(world().clock().time(), canFire, fireRate);
+  if (!shot.fire) return;
+  canFire = shot.canFire;
+  if (!shootPoint || Bullet.empty()) return;  // an unfinished launcher keeps time, fires nothing
+  world().Instantiate(Bullet.name, shootPoint->transform().position(), kShotRotation);
+}
+
+// Scene keys:
+//   Bullet      template of the projectile                              (no default)
+//   shootPoint  object where copies appear                              (no default)
+//   fireRate    seconds of game time between shots                      (default 0: one per frame)
+//   canFire     game time before which nothing is fired                 (default 0)
+// Copies are turned 180 degrees.
+TETHER_REGISTER(CannonUp, "CannonUp",
+    .Field("Bullet", &CannonUp::Bullet)
+    .Field("shootPoint", &CannonUp::shootPoint)
+    .Field("fireRate", &CannonUp::fireRate)
+    .Field("canFire", &CannonUp::canFire));
+
+}  // namespace tether

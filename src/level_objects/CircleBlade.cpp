@@ -1,0 +1,39 @@
+#include "level_objects/CircleBlade.h"
+
+#include "level_objects/MotionRules.h"
+#include "platform/GameObject.h"
+#include "platform/TypeRegistry.h"
+#include "platform/World.h"
+
+namespace tether {
+
+void CircleBlade::Update() { Movement(); }
+
+void CircleBlade::Movement() {
+  const float dt = world().clock().deltaTime();
+  rotateAngle = motion::StepSpin(rotateAngle, speed, dt);
+  transform().SetRotation(rotateAngle);
+
+  // The end points only matter on arrival, so a moving end point is followed from arrival
+  // to arrival. Without both ends the blade keeps heading for its current target.
+  const Vec3 here = transform().position();
+  if (pointA && pointB) {
+    target = motion::ShuttleTarget(here, pointA->transform().position(), pointB->transform().position(), target);
+  }
+  transform().SetPosition(motion::MoveTowards(here, target, Xspeed * dt));
+}
+
+// Scene keys:
+//   speed   spin, degrees per second, sign = direction      (default 0)
+//   Xspeed  travel, world units per second                  (default 0)
+//   pointA  object at one end of the travel                 (no default)
+//   pointB  object at the other end                         (no default)
+TETHER_REGISTER(CircleBlade, "CircleBlade",
+    .Field("speed", &CircleBlade::speed)
+    .Field("Xspeed", &CircleBlade::Xspeed)
+    .Field("pointA", &CircleBlade::pointA)
+    .Field("pointB", &CircleBlade::pointB)
+    .State("rotateAngle", &CircleBlade::rotateAngle)
+    .State("target", &CircleBlade::target));
+
+}  // namespace tether

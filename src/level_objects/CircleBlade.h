@@ -1,0 +1,27 @@
+#pragma once
+// A spinning blade that shuttles between two end points; its deadliness comes from a Spike
+// or Chain that the scene puts on it.
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+
+namespace tether {
+
+class CircleBlade final : public Component {
+ public:
+  float speed = 0;          ///< spin, degrees per second (the sign gives the direction)
+  float Xspeed = 0;         ///< travel, world units per second
+  Ref<GameObject> pointA;   ///< one end of the travel
+  Ref<GameObject> pointB;   ///< the other end
+
+  void Update() override;
+  /// One frame of spin and travel.
+  void Movement();
+
+ private:
+  friend struct Registration<CircleBlade>;
+  float rotateAngle = 0;  // degrees; replaces the scene's own rotation from the first frame
+  Vec3 target{};          // a blade placed on neither end heads for the origin first
+};
+
+}  // namespace tether

@@ -1,0 +1,31 @@
+#include "level_objects/Coin.h"
+
+#include "platform/AudioSource.h"
+#include "platform/Collider2D.h"
+#include "platform/GameObject.h"
+#include "platform/TypeRegistry.h"
+#include "platform/World.h"
+#include "progress/GameplayController.h"
+
+namespace tether {
+
+void Coin::OnTriggerEnter(Collider2D& other) {
+  if (other.gameObject()->tag != "Player") return;
+  const Vec3 at = transform().position();
+  AudioSource::PlayClipAtPoint(sound, at);
+  if (GameplayController::instance) {
+    GameplayController::instance->coins += kValue;
+    GameplayController::instance->CoinAniamtion();
+  }
+  if (!effect.empty()) world().Instantiate(effect.name, at);
+  world().Destroy(gameObject());
+}
+
+// Scene keys:
+//   effect  burst template spawned where the coin was   (no default)
+//   sound   clip played once at the coin                (no default)
+TETHER_REGISTER(Coin, "Coin",
+    .Field("effect", &Coin::effect)
+    .Field("sound", &Coin::sound));
+
+}  // namespace tether

@@ -1,0 +1,13 @@
+#include "level_objects/EndGround.h"
+
+#include "platform/TypeRegistry.h"
+
+namespace tether {
+
+// Deliberately empty: completing the level belongs to the character's own contact rules.
+void EndGround::OnTriggerEnter(Collider2D& /*other*/) {}
+
+// Scene keys: none.
+TETHER_REGISTER(EndGround, "EndGround");
+
+}  // namespace tether

@@ -1,0 +1,27 @@
+#include "level_objects/Energy.h"
+
+#include "platform/AudioSource.h"
+#include "platform/Collider2D.h"
+#include "platform/GameObject.h"
+#include "platform/TypeRegistry.h"
+#include "platform/World.h"
+#include "player/ManaBar.h"
+
+namespace tether {
+
+void Energy::OnTriggerEnter(Collider2D& other) {
+  if (other.gameObject()->tag != "Player") return;
+  // No upper limit here: the bar's own per-frame update clamps the energy.
+  if (manaBar) manaBar->mana.manaAmount += kEnergy;
+  AudioSource::PlayClipAtPoint(sound, transform().position());
+  world().Destroy(gameObject());
+}
+
+// Scene keys:
+//   manaBar  object carrying the dash-energy ManaBar   (no default)
+//   sound    clip played once at the orb               (no default)
+TETHER_REGISTER(Energy, "Energy",
+    .Field("manaBar", &Energy::manaBar)
+    .Field("sound", &Energy::sound));
+
+}  // namespace tether

@@ -1,0 +1,28 @@
+#include "level_objects/FSpike.h"
+
+#include "level_objects/MotionRules.h"
+#include "platform/Collider2D.h"
+#include "platform/GameObject.h"
+#include "platform/TypeRegistry.h"
+#include "platform/World.h"
+#include "progress/GameplayController.h"
+
+namespace tether {
+
+void FSpike::Update() {
+  // Copies are spawned upside down, so the template's sign of speed picks the world direction.
+  transform().Translate(motion::LocalAxisStep({0, -1}, transform().rotation(), speed, world().clock().deltaTime()));
+}
+
+void FSpike::OnTriggerEnter(Collider2D& other) {
+  if (other.gameObject()->tag == "Player" && GameplayController::instance) {
+    GameplayController::instance->PlayerDied();
+  }
+}
+
+// Scene keys:
+//   speed  world units per second along the object's own down axis   (default 0)
+TETHER_REGISTER(FSpike, "FSpike",
+    .Field("speed", &FSpike::speed));
+
+}  // namespace tether

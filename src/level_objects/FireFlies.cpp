@@ -1,0 +1,62 @@
+#include "level_objects/FireFlies.h"
+
+#include "grapple/grapplinggun.h"
+#include "level_objects/MotionRules.h"
+#include "platform/Collider2D.h"
+#include "platform/GameObject.h"
+#include "platform/TypeRegistry.h"
+#include "platform/World.h"
+#include "player/Player.h"
+
+namespace tether {
+
+void FireFlies::OnTriggerEnter(Collider2D& other) {
+  if (other.gameObject()->tag != "Player") return;
+  Player* player = other.gameObject()->GetComponent<Player>();
+
+  // Showing the big coin first matters: its creation resets the time scale to 1, and the
+  // slow motion below must be the one that stays.
+  if (bigCoin) bigCoin->SetActive(true);
+  if (player) player->canDash = true;  // the hook stops attaching
+  startBigCoinMovement = true;
+  StartSequence(SlowMotion());
+  if (grapplinggun::instance && grapplinggun::instance->Level == 1 && player && player->doubleTapIcon) {
+    player->doubleTapIcon->SetActive(true);  // the first level teaches the dash into the coin
+  }
+  if (player) player->isDead = true;  // the ground run stops
+  // No guard against a second entry: each one lays another end ground.
+  if (!endGround.empty()) world().Instantiate(endGround.name, transform().position() + kEndGroundOffset);
+  if (grapplinggun::instance) grapplinggun::instance->force = true;  // releases push no more
+}
+
+Sequence FireFlies::SlowMotion() {
+  // Nothing here restores either value: the big coin and the end ground take over.
+  world().clock().SetTimeScale(kSlowMotionScale);
+  world().clock().SetFixedDeltaTime(motion::SlowMotionStepLength(world().clock().timeScale()));
+  co_return;
+}
+
+Sequence FireFlies::PerfectPanelCreation() {
+  co_await WaitForSeconds{timer};
+  if (perfectPanel) perfectPanel->SetActive(true);
+}
+
+void FireFlies::StartPerfectPanelCreation() { StartSequence(PerfectPanelCreation()); }
+
+// Scene keys:
+//   startBigCoinMovement  finish already started                        (default false)
+//   bigCoin               the hidden big coin object                    (no default)
+//   endGround             template of the end ground                    (no default)
+//   timer                 seconds before perfectPanel shows             (default 0)
+//   perfectPanel          panel object shown by PerfectPanelCreation    (no default)
+// Bindable: PerfectPanelCreation. A level with a big coin carries this component on an
+// active object named "FireFlies StartWall", tagged "FireFlies".
+TETHER_REGISTER(FireFlies, "FireFlies",
+    .Field("startBigCoinMovement", &FireFlies::startBigCoinMovement)
+    .Field("bigCoin", &FireFlies::bigCoin)
+    .Field("endGround", &FireFlies::endGround)
+    .Field("timer", &FireFlies::timer)
+    .Field("perfectPanel", &FireFlies::perfectPanel)
+    .Operation("PerfectPanelCreation", &FireFlies::StartPerfectPanelCreation));
+
+}  // namespace tether

@@ -1,0 +1,34 @@
+#pragma once
+// The trigger that starts a level's finish: it reveals the big coin, slows time, stops the
+// character's run and hook, and lays the end ground ahead.
+#include "platform/Component.h"
+#include "platform/FieldCodec.h"
+#include "platform/Ref.h"
+
+namespace tether {
+
+class FireFlies final : public Component {
+ public:
+  /// Time scale of the fireflies' slow motion.
+  static constexpr float kSlowMotionScale = 0.5f;
+  /// Where the end ground appears, relative to this trigger, world units.
+  static constexpr Vec3 kEndGroundOffset{11, -4, 0};
+
+  bool startBigCoinMovement = false;  ///< the finish has started; the big coin moves from then on
+  Ref<GameObject> bigCoin;            ///< the big coin, hidden until the finish starts
+  TemplateRef endGround;              ///< spawned at the finish
+  float timer = 0;                    ///< seconds of game time before `perfectPanel` shows
+  Ref<GameObject> perfectPanel;       ///< shown by PerfectPanelCreation
+
+  void OnTriggerEnter(Collider2D& other) override;
+
+  /// Waits `timer` scaled seconds, then shows `perfectPanel`. Nothing starts it by default;
+  /// scenes may bind it.
+  Sequence PerfectPanelCreation();
+  void StartPerfectPanelCreation();
+
+ private:
+  Sequence SlowMotion();
+};
+
+}  // namespace tether

@@ -1,0 +1,37 @@
+#include "level_objects/Hammer.h"
+
+#include "level_objects/MotionRules.h"
+#include "platform/GameObject.h"
+#include "platform/TypeRegistry.h"
+#include "platform/World.h"
+
+namespace tether {
+
+void Hammer::Start() { canRotate = true; }
+
+void Hammer::Update() {
+  if (canRotate) Rotate();
+}
+
+void Hammer::Rotate() {
+  // The turn at a limit only flips the direction, so the angle may pass a limit by one step.
+  const motion::HammerSwing swing =
+      motion::StepHammer({rotateAngle, rotateRight}, rotateSpeed, world().clock().deltaTime(), minZ, maxZ);
+  rotateAngle = swing.rotateAngle;
+  rotateRight = swing.rotateRight;
+  transform().SetRotation(rotateAngle);
+}
+
+// Scene keys:
+//   minZ         lower swing limit, degrees     (default -50)
+//   maxZ         upper swing limit, degrees     (default 50)
+//   rotateSpeed  degrees per second             (default 5)
+TETHER_REGISTER(Hammer, "Hammer",
+    .Field("minZ", &Hammer::minZ)
+    .Field("maxZ", &Hammer::maxZ)
+    .Field("rotateSpeed", &Hammer::rotateSpeed)
+    .State("rotateAngle", &Hammer::rotateAngle)
+    .State("rotateRight", &Hammer::rotateRight)
+    .State("canRotate", &Hammer::canRotate));
+
+}  // namespace tether

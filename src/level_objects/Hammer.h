@@ -1,0 +1,26 @@
+#pragma once
+// A pendulum hammer that swings between two angles; its deadliness comes from a Spike or
+// Chain that the scene puts on it.
+#include "platform/Component.h"
+
+namespace tether {
+
+class Hammer final : public Component {
+ public:
+  float minZ = -50;        ///< lower swing limit, degrees
+  float maxZ = 50;         ///< upper swing limit, degrees
+  float rotateSpeed = 5;   ///< degrees per second
+
+  void Start() override;
+  void Update() override;
+  /// One frame of the swing.
+  void Rotate();
+
+ private:
+  friend struct Registration<Hammer>;
+  float rotateAngle = 0;     // degrees; replaces the scene's own rotation from the first frame
+  bool rotateRight = false;  // starts false: the first swing goes toward minZ
+  bool canRotate = false;
+};
+
+}  // namespace tether

@@ -1,0 +1,35 @@
+#include "level_objects/LeftCollider.h"
+
+#include "platform/Collider2D.h"
+#include "platform/GameObject.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/TypeRegistry.h"
+#include "platform/World.h"
+#include "player/Player.h"
+
+namespace tether {
+
+void LeftCollider::Start() {
+  if (GameObject* sprite = world().Find(kSpriteObject)) sr = sprite->GetComponent<SpriteRenderer>();
+}
+
+void LeftCollider::OnTriggerEnter(Collider2D& other) {
+  if (other.gameObject()->tag != "Player") return;
+  if (right) right->SetActive(true);
+  // The flip is the facing that the dash reads; the flags are the direction of the hook's push.
+  if (sr) sr->flipX = true;
+  if (Player* player = other.gameObject()->GetComponent<Player>()) {
+    player->right = false;
+    player->left = true;
+  }
+}
+
+// Scene keys:
+//   sr     sprite renderer of the character (replaced at start by the one on "Sprite")
+//   right  the opposite wall object, shown on contact                     (no default)
+// This wall stays active after a touch and repeats its rule on the next one.
+TETHER_REGISTER(LeftCollider, "LeftCollider",
+    .Field("sr", &LeftCollider::sr)
+    .Field("right", &LeftCollider::right));
+
+}  // namespace tether

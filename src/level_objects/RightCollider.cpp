@@ -1,0 +1,35 @@
+#include "level_objects/RightCollider.h"
+
+#include "platform/Collider2D.h"
+#include "platform/GameObject.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/TypeRegistry.h"
+#include "platform/World.h"
+#include "player/Player.h"
+
+namespace tether {
+
+void RightCollider::Start() {
+  if (GameObject* sprite = world().Find(kSpriteObject)) sr = sprite->GetComponent<SpriteRenderer>();
+}
+
+void RightCollider::OnTriggerEnter(Collider2D& other) {
+  if (other.gameObject()->tag != "Player") return;
+  if (left) left->SetActive(true);
+  // The flip is the facing that the dash reads; the flags are the direction of the hook's push.
+  if (sr) sr->flipX = false;
+  if (Player* player = other.gameObject()->GetComponent<Player>()) {
+    player->right = true;
+    player->left = false;
+  }
+}
+
+// Scene keys:
+//   sr     sprite renderer of the character (replaced at start by the one on "Sprite")
+//   left  the opposite wall object, shown on contact                     (no default)
+// This wall stays active after a touch and repeats its rule on the next one.
+TETHER_REGISTER(RightCollider, "RightCollider",
+    .Field("sr", &RightCollider::sr)
+    .Field("left", &RightCollider::left));
+
+}  // namespace tether

@@ -1,0 +1,20 @@
+#include "level_objects/Spike.h"
+
+#include "platform/Collider2D.h"
+#include "platform/GameObject.h"
+#include "platform/TypeRegistry.h"
+#include "progress/GameplayController.h"
+
+namespace tether {
+
+void Spike::OnTriggerEnter(Collider2D& other) {
+  // The level controller decides whether a shield, mega dash or ULT absorbs the hit.
+  if (other.gameObject()->tag == "Player" && GameplayController::instance) {
+    GameplayController::instance->PlayerDied();
+  }
+}
+
+// Scene keys: none. Give the object a trigger collider.
+TETHER_REGISTER(Spike, "Spike");
+
+}  // namespace tether

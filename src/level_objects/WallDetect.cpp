@@ -1,0 +1,23 @@
+#include "level_objects/WallDetect.h"
+
+#include "platform/Collider2D.h"
+#include "platform/GameObject.h"
+#include "platform/TypeRegistry.h"
+#include "platform/World.h"
+
+namespace tether {
+
+void WallDetect::OnTriggerEnter(Collider2D& other) {
+  if (other.gameObject()->tag != "Player") return;
+  if (!detected && !firefly.empty()) world().Instantiate(firefly.name, transform().position() + kFireflyOffset);
+  detected = true;
+}
+
+// Scene keys:
+//   firefly   the fireflies template                                   (no default)
+//   detected  already touched: a preset trigger spawns nothing         (default false)
+TETHER_REGISTER(WallDetect, "WallDetect",
+    .Field("firefly", &WallDetect::firefly)
+    .Field("detected", &WallDetect::detected));
+
+}  // namespace tether

@@ -1,0 +1,20 @@
+#include "level_objects/WallEnd.h"
+
+#include "platform/Collider2D.h"
+#include "platform/GameObject.h"
+#include "platform/TypeRegistry.h"
+#include "platform/World.h"
+#include "player/Player.h"
+
+namespace tether {
+
+void WallEnd::OnTriggerEnter(Collider2D& other) {
+  if (other.gameObject()->tag != "Player") return;
+  if (Player* player = other.gameObject()->GetComponent<Player>()) player->canDash = true;
+  world().clock().SetTimeScale(1);  // the step length stays as the last slow motion left it
+}
+
+// Scene keys: none. Give the object a trigger collider.
+TETHER_REGISTER(WallEnd, "WallEnd");
+
+}  // namespace tether

@@ -1,0 +1,48 @@
+#pragma once
+// Builds one frame's draw list from a world: the main camera's view and background, every
+// live renderer in view sorted back to front (layer, order, then depth: larger z is farther),
+// and the camera's post-processing chain. Used the same way headless and windowed:
+//
+//   world.onRender = [&] { frames.Render(world, list); platform->Present(list, textures); };
+#include <cstdint>
+#include <vector>
+
+#include "platform/DrawList.h"
+
+namespace tether {
+
+class Renderer;
+class TextureStore;
+class World;
+
+class FrameRenderer {
+ public:
+  explicit FrameRenderer(TextureStore& textures);
+  /// On the shared store (with the procedural art).
+  FrameRenderer();
+
+  /// Clears `list`, fills it and finishes it. Screen size in pixels (defaults to Screen::size()).
+  void Render(World& world, DrawList& list);
+  void Render(World& world, DrawList& list, Vec2 screenSize);
+
+  struct Stats {
+    std::size_t drawn = 0;   ///< renderers that drew
+    std::size_t culled = 0;  ///< world-space renderers outside the view
+  };
+  const Stats& stats() const { return stats_; }
+  TextureStore& textures() const { return textures_; }
+
+ private:
+  struct Item {
+    Renderer* renderer;
+    bool screen;
+    int layer, order;
+    float depth;
+    std::uint64_t serial;
+  };
+  TextureStore& textures_;
+  std::vector<Item> items_;
+  Stats stats_;
+};
+
+}  // namespace tether

@@ -1,0 +1,267 @@
+#include "platform/sdl/GlRenderer.h"
+
+#include <algorithm>
+
+#include "platform/Log.h"
+#include "platform/Material.h"
+#include "platform/TextureStore.h"
+
+namespace tether {
+
+namespace {
+
+const char* kSpriteVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec4 uTransform;  // clip = position * xy + zw
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = vec4(aColor.rgb * aColor.a, aColor.a);
+  gl_Position = vec4(aPos * uTransform.xy + uTransform.zw, 0.0, 1.0);
+}
+)";
+
+// Textures are premultiplied on upload; an additive batch writes alpha 0 so the same blend
+// function adds its light.
+const char* kSpriteFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform float uAdditive;
+out vec4 fragColor;
+void main() {
+  vec4 c = texture(uTex, vUv) * vColor;
+  fragColor = vec4(c.rgb, c.a * (1.0 - uAdditive));
+}
+)";
+
+// A triangle that covers the screen, from the vertex index alone.
+const char* kFullScreenVertex = R"(#version 300 es
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kCopyFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D _MainTex;
+out vec4 fragColor;
+void main() { fragColor = texture(_MainTex, vUv); }
+)";
+
+}  // namespace
+
+GlRenderer::~GlRenderer() {
+  for (auto& t : textures_) {
+    if (t.id) glDeleteTextures(1, &t.id);
+  }
+  for (Target* t : {&scene_, &ping_, &present_}) {
+    if (t->fbo) glDeleteFramebuffers(1, &t->fbo);
+    if (t->texture) glDeleteTextures(1, &t->texture);
+  }
+  glDeleteBuffers(1, &vbo_);
+  glDeleteBuffers(1, &ibo_);
+  glDeleteVertexArrays(1, &vao_);
+  glDeleteVertexArrays(1, &emptyVao_);
+}
+
+bool GlRenderer::Init(bool desktopGl, std::string& error) {
+  desktop_ = desktopGl;
+  if (!sprite_.Build(kSpriteVertex, kSpriteFragment, desktop_, error)) return false;
+  if (!copy_.Build(kFullScreenVertex, kCopyFragment, desktop_, error)) return false;
+  glGenVertexArrays(1, &vao_);
+  glGenVertexArrays(1, &emptyVao_);
+  glGenBuffers(1, &vbo_);
+  glGenBuffers(1, &ibo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  const auto stride = static_cast<GLsizei>(sizeof(DrawVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DrawVertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DrawVertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(DrawVertex, rgba)));
+  glBindVertexArray(0);
+  return true;
+}
+
+GLuint GlRenderer::TextureFor(const TextureStore& store, TextureId id) {
+  const Texture* t = store.Get(id);
+  if (!t) t = store.Get(0);
+  if (id >= textures_.size()) textures_.resize(id + 1);
+  GlTexture& gl = textures_[id];
+  if (gl.id && gl.version == t->version) return gl.id;
+  if (!gl.id) glGenTextures(1, &gl.id);
+  // Premultiply once per change: filtering and blending then never darken edges.
+  scratch_.resize(t->pixels.size());
+  for (std::size_t i = 0; i < t->pixels.size(); i += 4) {
+    const unsigned a = t->pixels[i + 3];
+    scratch_[i + 0] = static_cast<std::uint8_t>((t->pixels[i + 0] * a + 127) / 255);
+    scratch_[i + 1] = static_cast<std::uint8_t>((t->pixels[i + 1] * a + 127) / 255);
+    scratch_[i + 2] = static_cast<std::uint8_t>((t->pixels[i + 2] * a + 127) / 255);
+    scratch_[i + 3] = static_cast<std::uint8_t>(a);
+  }
+  glBindTexture(GL_TEXTURE_2D, gl.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
+  const GLint filter = t->options.linear ? GL_LINEAR : GL_NEAREST;
+  const GLint wrap = t->options.wrap ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  gl.version = t->version;
+  return gl.id;
+}
+
+void GlRenderer::Resize(Target& t, int width, int height) {
+  if (t.fbo && t.width == width && t.height == height) return;
+  if (!t.fbo) {
+    glGenFramebuffers(1, &t.fbo);
+    glGenTextures(1, &t.texture);
+  }
+  glBindTexture(GL_TEXTURE_2D, t.texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+  t.width = width;
+  t.height = height;
+}
+
+void GlRenderer::DrawBatches(const DrawList& list, const TextureStore& textures, int width, int height) {
+  const Color bg = list.view.background;
+  glClearColor(bg.r, bg.g, bg.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  if (list.batches().empty()) return;
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(sprite_.id());
+  glUniform1i(sprite_.Uniform("uTex"), 0);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(DrawVertex)),
+               list.vertices().data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices().size() * sizeof(std::uint32_t)),
+               list.indices().data(), GL_STREAM_DRAW);
+  const Vec2 h = list.view.halfSize, c = list.view.center;
+  const float world[4] = {1 / h.x, 1 / h.y, -c.x / h.x, -c.y / h.y};
+  const float screen[4] = {2.0f / width, -2.0f / height, -1, 1};
+  const GLint transform = sprite_.Uniform("uTransform"), additive = sprite_.Uniform("uAdditive");
+  glActiveTexture(GL_TEXTURE0);
+  for (const DrawBatch& b : list.batches()) {
+    glUniform4fv(transform, 1, b.space == DrawSpace::World ? world : screen);
+    glUniform1f(additive, b.material == kAdditive ? 1.0f : 0.0f);
+    glBindTexture(GL_TEXTURE_2D, TextureFor(textures, b.texture));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(b.firstIndex) * sizeof(std::uint32_t)));
+  }
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+}
+
+GlProgram& GlRenderer::ProgramFor(const Material& material) {
+  PostProgram& p = postPrograms_[material.shaderSource()];
+  if (!p.program && !p.failed) {
+    p.program = std::make_unique<GlProgram>();
+    std::string error;
+    if (material.shaderSource().empty() ||
+        !p.program->Build(kFullScreenVertex, material.shaderSource(), desktop_, error)) {
+      // A broken effect must not blank the game: its pass copies the picture.
+      Log::Error("shader \"" + material.shaderName() + "\" does not build: " + error);
+      p.failed = true;
+    }
+  }
+  return p.failed ? copy_ : *p.program;
+}
+
+void GlRenderer::RunPass(const Material& material, const TextureStore& textures, const Target& source,
+                         const Target& dest) {
+  GlProgram& program = ProgramFor(material);
+  glBindFramebuffer(GL_FRAMEBUFFER, dest.fbo);
+  glViewport(0, 0, dest.width, dest.height);
+  glUseProgram(program.id());
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, source.texture);
+  glUniform1i(program.Uniform("_MainTex"), 0);
+  const float w = static_cast<float>(dest.width), h = static_cast<float>(dest.height);
+  glUniform4f(program.Uniform("_ScreenParams"), w, h, 1 + 1 / w, 1 + 1 / h);
+  int unit = 1;
+  for (const auto& [name, u] : material.uniforms()) {
+    const GLint at = program.Uniform(name);
+    if (at < 0) continue;
+    switch (u.kind) {
+      case Material::Uniform::Float: glUniform1f(at, u.value.x); break;
+      case Material::Uniform::Vector2: glUniform2f(at, u.value.x, u.value.y); break;
+      case Material::Uniform::Vector: glUniform4f(at, u.value.x, u.value.y, u.value.z, u.value.w); break;
+      case Material::Uniform::Texture:
+        glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+        glBindTexture(GL_TEXTURE_2D, TextureFor(textures, u.texture));
+        glUniform1i(at, unit++);
+        break;
+    }
+  }
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderer::Draw(const DrawList& list, const TextureStore& textures, int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  Resize(present_, width, height);
+  const bool post = !list.postProcess.empty();
+  if (post) {
+    Resize(scene_, width, height);
+    if (list.postProcess.size() > 1) Resize(ping_, width, height);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, post ? scene_.fbo : present_.fbo);
+  glViewport(0, 0, width, height);
+  DrawBatches(list, textures, width, height);
+  const Target* source = &scene_;
+  for (std::size_t i = 0; i < list.postProcess.size(); ++i) {
+    const bool last = i + 1 == list.postProcess.size();
+    const Target* dest = last ? &present_ : (source == &scene_ ? &ping_ : &scene_);
+    RunPass(*list.postProcess[i], textures, *source, *dest);
+    source = dest;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, present_.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  drewOnce_ = true;
+}
+
+bool GlRenderer::ReadPicture(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+  if (!drewOnce_) return false;
+  width = present_.width;
+  height = present_.height;
+  std::vector<std::uint8_t> raw(static_cast<std::size_t>(width) * height * 4);
+  glBindFramebuffer(GL_FRAMEBUFFER, present_.fbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // GL rows run from the bottom; image files from the top.
+  rgba.resize(raw.size());
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  for (int y = 0; y < height; ++y) {
+    std::copy_n(&raw[static_cast<std::size_t>(height - 1 - y) * row], row, &rgba[static_cast<std::size_t>(y) * row]);
+  }
+  for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the picture is opaque
+  return true;
+}
+
+}  // namespace tether

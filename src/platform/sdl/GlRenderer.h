@@ -1,0 +1,66 @@
+#pragma once
+// Draws a finished DrawList with OpenGL ES 3.0 (or desktop GL 3.3): one vertex and one index
+// upload per frame, one draw call per batch, then the camera's post-processing passes through
+// render textures. The finished picture stays in a render texture, so a screenshot reads
+// exactly what was shown.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "platform/DrawList.h"
+#include "platform/sdl/GlProgram.h"
+
+namespace tether {
+
+class Material;
+class TextureStore;
+
+class GlRenderer {
+ public:
+  GlRenderer() = default;
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+  ~GlRenderer();
+
+  /// Needs a current context; false (with `error`) when the built-in shaders fail.
+  bool Init(bool desktopGl, std::string& error);
+  /// Renders into the picture of `width` × `height` pixels and copies it to the window.
+  void Draw(const DrawList& list, const TextureStore& textures, int width, int height);
+  /// The last picture, RGBA rows from the top; false before the first frame.
+  bool ReadPicture(std::vector<std::uint8_t>& rgba, int& width, int& height);
+
+ private:
+  struct GlTexture {
+    GLuint id = 0;
+    std::uint64_t version = 0;
+  };
+  struct Target {
+    GLuint fbo = 0, texture = 0;
+    int width = 0, height = 0;
+  };
+  struct PostProgram {
+    std::unique_ptr<GlProgram> program;
+    bool failed = false;
+  };
+
+  GLuint TextureFor(const TextureStore& textures, TextureId id);
+  void Resize(Target& t, int width, int height);
+  void DrawBatches(const DrawList& list, const TextureStore& textures, int width, int height);
+  void RunPass(const Material& material, const TextureStore& textures, const Target& source, const Target& dest);
+  GlProgram& ProgramFor(const Material& material);
+
+  bool desktop_ = false;
+  GlProgram sprite_, copy_;
+  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, emptyVao_ = 0;
+  std::vector<GlTexture> textures_;
+  Target scene_, ping_, present_;
+  std::map<std::string, PostProgram> postPrograms_;  // by shader source
+  std::vector<std::uint8_t> scratch_;
+  bool drewOnce_ = false;
+};
+
+}  // namespace tether

@@ -1,0 +1,196 @@
+// The windowed backend: an SDL2 window with an OpenGL ES 3.0 context (desktop GL 3.3 core when
+// ES is not offered), frame pacing, the app's lifecycle (focus, background, quit), input events
+// and PNG screenshots.
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <thread>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+#include "platform/AudioDevice.h"
+#include "platform/DrawList.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "platform/Screen.h"
+#include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/SdlEventTranslator.h"
+
+namespace tether {
+
+namespace {
+
+constexpr double kTargetFrame = 1.0 / 60.0;  // the cap when vsync does not hold frames back
+
+class SdlPlatform final : public Platform {
+ public:
+  ~SdlPlatform() override {
+    renderer_.reset();
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+
+  bool Open(const PlatformOptions& options, std::string& error) {
+    // Touch and mouse stay separate streams; the translator merges them into one pointer.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      error = SDL_GetError();
+      return false;
+    }
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (!CreateWindowAndContext(options, flags, false, error) && !CreateWindowAndContext(options, flags, true, error)) {
+      return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+    renderer_ = std::make_unique<GlRenderer>();
+    if (!renderer_->Init(desktop_, error)) return false;
+    Log::Info(std::string("graphics: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
+              (vsync_ ? ", vsync" : ", no vsync"));
+    UpdateSize();
+    last_ = Clock::now();
+    return true;
+  }
+
+  bool PumpEvents(Input& input) override {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (events_.Translate(e, input)) {
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen();
+        continue;
+      }
+      switch (e.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING: quit_ = true; break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND: background_ = true; break;
+        case SDL_APP_WILLENTERFOREGROUND:
+        case SDL_APP_DIDENTERFOREGROUND: background_ = false; break;
+        case SDL_WINDOWEVENT:
+          switch (e.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+              focused_ = false;
+              input.ReleaseAll();
+              events_.Reset();
+              break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+            case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateSize(); break;
+            default: break;
+          }
+          break;
+        default: break;
+      }
+    }
+    return !quit_;
+  }
+
+  double WaitForNextFrame() override {
+    // Vsync paces the loop in Present; when it is missing or ineffective (some drivers return
+    // at once) sleep to the 60 fps cap, so the game never spins a core.
+    auto now = Clock::now();
+    const double elapsed = std::chrono::duration<double>(now - last_).count();
+    if ((!vsync_ || elapsed < kTargetFrame * 0.5) && elapsed < kTargetFrame) {
+      std::this_thread::sleep_for(std::chrono::duration<double>(kTargetFrame - elapsed));
+      now = Clock::now();
+    }
+    const double seconds = std::chrono::duration<double>(now - last_).count();
+    last_ = now;
+    return seconds;
+  }
+
+  bool IsForeground() const override { return focused_ && !minimised_ && !background_; }
+  Vec2 ScreenSize() const override { return drawable_; }
+
+  void Present(const DrawList& list, const TextureStore& textures) override {
+    if (minimised_ || background_) return;  // no surface to draw on
+    renderer_->Draw(list, textures, static_cast<int>(drawable_.x), static_cast<int>(drawable_.y));
+    SDL_GL_SwapWindow(window_);
+  }
+
+  bool SaveScreenshot(const std::filesystem::path& file) override {
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!renderer_->ReadPicture(rgba, w, h)) return false;
+    return stbi_write_png(file.string().c_str(), w, h, 4, rgba.data(), w * 4) != 0;
+  }
+
+  std::unique_ptr<AudioDevice> CreateAudioDevice() override { return CreateOpenAlAudioDevice(); }
+
+  bool OpenUrl(const std::string& url) override { return SDL_OpenURL(url.c_str()) == 0; }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  bool CreateWindowAndContext(const PlatformOptions& options, Uint32 flags, bool desktop, std::string& error) {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    context_ = nullptr;
+    window_ = nullptr;
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, desktop ? SDL_GL_CONTEXT_PROFILE_CORE : SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, desktop ? 3 : 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    window_ = SDL_CreateWindow("Tetherline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                               options.height, flags);
+    if (!window_) {
+      error = SDL_GetError();
+      return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+      error = std::string(desktop ? "OpenGL 3.3: " : "OpenGL ES 3.0: ") + SDL_GetError();
+      return false;
+    }
+    desktop_ = desktop;
+    return true;
+  }
+
+  void UpdateSize() {
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GL_GetDrawableSize(window_, &pw, &ph);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (pw <= 0 || ph <= 0 || ww <= 0 || wh <= 0) return;
+    drawable_ = {static_cast<float>(pw), static_cast<float>(ph)};
+    events_.SetScale({static_cast<float>(pw) / ww, static_cast<float>(ph) / wh}, drawable_);
+    Screen::SetSize(drawable_);
+  }
+
+  void ToggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    UpdateSize();
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  std::unique_ptr<GlRenderer> renderer_;
+  SdlEventTranslator events_;
+  bool desktop_ = false, vsync_ = false;
+  bool quit_ = false, focused_ = true, minimised_ = false, background_ = false;
+  Vec2 drawable_{1280, 720};
+  Clock::time_point last_;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> CreateSdlPlatform(const PlatformOptions& options, std::string& error) {
+  auto platform = std::make_unique<SdlPlatform>();
+  if (!platform->Open(options, error)) return nullptr;
+  return platform;
+}
+
+}  // namespace tether

@@ -1,0 +1,29 @@
+#pragma once
+// The character's after-images: every `ghostDelay` seconds a short-lived copy of the sprite
+// it sits beside is left behind.
+#include "platform/Component.h"
+#include "platform/FieldCodec.h"
+#include "platform/Ref.h"
+
+namespace tether {
+
+template <class C>
+struct Registration;
+
+class Ghost final : public Component {
+ public:
+  static Instance<Ghost> instance;
+
+  float ghostDelay = 0;      ///< seconds between two after-images
+  TemplateRef ghost;         ///< after-image facing right; carries a sprite renderer
+  TemplateRef flippedGhost;  ///< after-image facing left; carries a sprite renderer
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  friend struct Registration<Ghost>;
+  float ghostDelaySeconds = 0;  ///< seconds until the next after-image
+};
+
+}  // namespace tether

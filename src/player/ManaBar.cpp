@@ -1,0 +1,65 @@
+#include "player/ManaBar.h"
+
+#include "grapple/grapplinggun.h"
+#include "platform/GameObject.h"
+#include "platform/RawImage.h"
+#include "platform/RectTransform.h"
+#include "platform/TypeRegistry.h"
+#include "platform/World.h"
+#include "player/DashRules.h"
+#include "player/Player.h"
+
+namespace tether {
+
+namespace {
+template <class T>
+T* ChildComponent(const GameObject& self, const char* path) {
+  GameObject* child = self.FindChild(path);
+  return child ? child->GetComponent<T>() : nullptr;
+}
+}  // namespace
+
+void ManaBar::Awake() {
+  barMaskRectTransform = ChildComponent<RectTransform>(*gameObject(), "barMask");
+  barRawImage = ChildComponent<RawImage>(*gameObject(), "barMask/bar");
+  edgeRectTransform = ChildComponent<RectTransform>(*gameObject(), "edge");
+  if (barMaskRectTransform) barMaskWidth = barMaskRectTransform->sizeDelta.x;
+  mana = Mana{};
+}
+
+void ManaBar::Update() {
+  const float dt = world().clock().deltaTime();
+  mana.Update(dt);
+
+  if (barRawImage) {
+    // The offset grows without bound; the texture's wrapping makes it repeat.
+    barRawImage->uvX += kScrollPerSecond * dt;
+  }
+  const float filled = mana.GetManaNormalized();
+  if (barMaskRectTransform) {
+    barMaskRectTransform->sizeDelta = {filled * barMaskWidth, barMaskRectTransform->sizeDelta.y};
+  }
+  if (edgeRectTransform) {
+    edgeRectTransform->anchoredPosition = {filled * barMaskWidth, 0};
+    edgeRectTransform->gameObject()->SetActive(filled < 1);
+  }
+
+  if (player && player->dashBarCompleted) {
+    // Once per dash: the first update after the double press finds the bar still full.
+    mana.manaAmount = dash::SpendForDash(mana.manaAmount);
+    if (grapplinggun::instance && grapplinggun::instance->Level == 1 && player->doubleTapIcon) {
+      player->doubleTapIcon->SetActive(false);  // the tutorial icon goes once the player dashed
+    }
+  }
+}
+
+// Scene keys:
+//   player  the character whose dash spends the energy   (no default)
+// Children: "barMask" (RectTransform) holding "bar" (RawImage), and "edge" (RectTransform).
+// Dump only: manaAmount, barMaskWidth.
+TETHER_REGISTER(ManaBar, "ManaBar",
+    .Field("player", &ManaBar::player)
+    .StateFn("manaAmount", [](const ManaBar& b) { return b.mana.manaAmount; })
+    .State("barMaskWidth", &ManaBar::barMaskWidth));
+
+}  // namespace tether

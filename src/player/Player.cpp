@@ -1,0 +1,194 @@
+#include "player/Player.h"
+
+#include "camera/CameraShakeController.h"
+#include "grapple/grapplinggun.h"
+#include "platform/Animator.h"
+#include "platform/AudioSource.h"
+#include "platform/BoxCollider2D.h"
+#include "platform/Camera.h"
+#include "platform/Collider2D.h"
+#include "platform/GameObject.h"
+#include "platform/LayerMask.h"
+#include "platform/Rigidbody2D.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/TrailRenderer.h"
+#include "platform/TypeRegistry.h"
+#include "platform/World.h"
+#include "player/Ghost.h"
+#include "player/ManaBar.h"
+#include "player/PlayerRules.h"
+#include "progress/GameplayController.h"
+
+namespace tether {
+
+Instance<Player> Player::instance;
+
+namespace {
+void Show(const Ref<GameObject>& o, bool shown) {
+  if (o) o->SetActive(shown);
+}
+}  // namespace
+
+void Player::Start() {
+  instance = this;
+  world().clock().SetTimeScale(1);
+  cl = gameObject()->GetComponentInChildren<Collider2D>();
+  bcl = GetComponent<BoxCollider2D>();
+  dashTime = startDashTime;
+  // Analytics are only switched on; the game sends no events, so there is nothing to call.
+  ShieldB();
+  JetPackB();
+  DisappearB();
+  ULTB();
+}
+
+void Player::Update() {
+  Dash();
+
+  if (!canGo) transform().SetPosition(playerRules::ClampToBounds(transform().position(), minX, maxX));
+
+  // Runs every frame the timer is out, not only the frame it runs out: a spent jetpack (or a
+  // scene without one) keeps the trail on and gravity normal.
+  if (jetpackTimer <= 0) {
+    startJetpack = false;
+    if (rg) rg->SetGravityScale(1);
+    Show(jetpack, false);
+    Show(fJetpack, false);
+    if (trailRenderer) trailRenderer->SetEnabled(true);
+    Show(jetpackB, false);
+  }
+  if (startJetpack) {
+    canDash = true;
+    jetpackTimer -= world().clock().deltaTime();
+  }
+  if (jetpackTimer > 0 && startJetpack) ActivateJetPackUP();
+}
+
+void Player::FixedUpdate() {
+  if (isDead || !cl || !rg) return;
+  if (cl->IsTouchingLayers(LayerMask::GetMask({"Ground"}))) {
+    rg->SetFreezeRotation(true);
+    // The run ignores the facing: a flipped character still runs at +speed.
+    rg->SetVelocity({speed, rg->velocity().y});
+  }
+}
+
+void Player::Damage() {
+  if (GameplayController::instance && GameplayController::instance->playerLives > 0) return;
+  if (manaBar && dash::IsFull(manaBar->mana.manaAmount) && tether::grapplinggun::instance &&
+      tether::grapplinggun::instance->Level == 1) {
+    Show(doubleTapIcon, false);
+  }
+  const Vec3 at = transform().position();
+  AudioSource::PlayClipAtPoint(hurtSound, at);
+  SpawnAt(deathEffect, at);
+  Shake(0.3f, 0.3f);
+  world().Destroy(gameObject());
+}
+
+void Player::CanRun() {
+  isDead = false;
+  if (an) an->SetTrigger("run");
+  world().clock().SetTimeScale(1);
+}
+
+void Player::Shake(float lengh, float power) const {
+  if (CameraShakeController::instance) CameraShakeController::instance->StartShake(lengh, power);
+}
+
+void Player::SpawnAt(const TemplateRef& what, Vec3 at, float rotation) const {
+  if (!what.empty()) world().Instantiate(what.name, at, rotation);
+}
+
+// Scene keys (all optional; numbers default to 0, flags to false, references to none):
+//   speed jumpForce dashSpeed startDashTime XgroundJumpingForce YgroundJumpingForce minX maxX
+//   jetpackTimer Yincriment maxY Xdisappear            numbers (units on the fields)
+//   isUlt isDead canGo canDash megaDash isShield startJetpack stopDash right left lvlf
+//   dashBarCompleted lastClickTime                     initial state
+//   rg an trailRenderer manaBar sr camera grapplinggun ghost, audio sources, icon, button and
+//   flip objects, objects[13] and Eobjects[32]          references in the scene
+//   dashEffect jumpEffect deathEffect fSpike            templates
+//   hurtSound bigCoinSound explosionSound               sounds
+// Dump only: doubleClickTime, cl, bcl, dashTime, direction.
+// Bindable: Damage, CanRun, DontDash, CanDash, ShieldB, JetPackB, DisappearB, ULTB.
+TETHER_REGISTER(Player, "Player",
+    .StateFn("doubleClickTime", [](const Player&) { return Player::doubleClickTime; })
+    .Field("isUlt", &Player::isUlt)
+    .Field("speed", &Player::speed)
+    .Field("rg", &Player::rg)
+    .Field("jumpForce", &Player::jumpForce)
+    .Field("an", &Player::an)
+    .State("cl", &Player::cl)
+    .Field("dashSpeed", &Player::dashSpeed)
+    .State("dashTime", &Player::dashTime)
+    .Field("startDashTime", &Player::startDashTime)
+    .State("direction", &Player::direction)
+    .Field("trailRenderer", &Player::trailRenderer)
+    .Field("lastClickTime", &Player::lastClickTime)
+    .Field("dashEffect", &Player::dashEffect)
+    .Field("manaBar", &Player::manaBar)
+    .Field("dashBarCompleted", &Player::dashBarCompleted)
+    .Field("canDash", &Player::canDash)
+    .Field("sr", &Player::sr)
+    .Field("XgroundJumpingForce", &Player::XgroundJumpingForce)
+    .Field("YgroundJumpingForce", &Player::YgroundJumpingForce)
+    .Field("isDead", &Player::isDead)
+    .Field("jumpEffect", &Player::jumpEffect)
+    .Field("minX", &Player::minX)
+    .Field("maxX", &Player::maxX)
+    .Field("canGo", &Player::canGo)
+    .Field("deathEffect", &Player::deathEffect)
+    .Field("megaDash", &Player::megaDash)
+    .Field("isShield", &Player::isShield)
+    .Field("shield", &Player::shield)
+    .Field("jetpackTimer", &Player::jetpackTimer)
+    .Field("Yincriment", &Player::Yincriment)
+    .Field("maxY", &Player::maxY)
+    .Field("startJetpack", &Player::startJetpack)
+    .Field("jetpack", &Player::jetpack)
+    .Field("fJetpack", &Player::fJetpack)
+    .Field("jetpackB", &Player::jetpackB)
+    .Field("Xdisappear", &Player::Xdisappear)
+    .Field("ghost", &Player::ghost)
+    .Field("camera", &Player::camera)
+    .Field("stopDash", &Player::stopDash)
+    .Field("grapplinggun", &Player::grapplinggun)
+    .Field("right", &Player::right)
+    .Field("left", &Player::left)
+    .Field("lvlf", &Player::lvlf)
+    .Field("dashSound", &Player::dashSound)
+    .Field("jumpSound", &Player::jumpSound)
+    .Field("bigCoinSource", &Player::bigCoinSource)
+    .Field("jetsound", &Player::jetsound)
+    .Field("df", &Player::df)
+    .Field("ultsound", &Player::ultsound)
+    .Field("bbg", &Player::bbg)
+    .Field("hurtSound", &Player::hurtSound)
+    .Field("bigCoinSound", &Player::bigCoinSound)
+    .Field("explosionSound", &Player::explosionSound)
+    .Field("holdIcon", &Player::holdIcon)
+    .Field("doubleTapIcon", &Player::doubleTapIcon)
+    .Field("shieldogbj", &Player::shieldogbj)
+    .Field("disappearobj", &Player::disappearobj)
+    .Field("jetpackobj", &Player::jetpackobj)
+    .Field("ultobj", &Player::ultobj)
+    .Field("fSpike", &Player::fSpike)
+    .Field("ult", &Player::ult)
+    .Field("blackBG", &Player::blackBG)
+    .Field("flipb", &Player::flipb)
+    .Field("pp", &Player::pp)
+    .Field("pauseB", &Player::pauseB)
+    .Field("coinsB", &Player::coinsB)
+    .State("bcl", &Player::bcl)
+    .Field("objects", &Player::objects)
+    .Field("Eobjects", &Player::Eobjects)
+    .Operation("Damage", &Player::Damage)
+    .Operation("CanRun", &Player::CanRun)
+    .Operation("DontDash", &Player::DontDash)
+    .Operation("CanDash", &Player::CanDash)
+    .Operation("ShieldB", &Player::ShieldB)
+    .Operation("JetPackB", &Player::JetPackB)
+    .Operation("DisappearB", &Player::DisappearB)
+    .Operation("ULTB", &Player::ULTB));
+
+}  // namespace tether

@@ -1,0 +1,161 @@
+#include "progress/GameController.h"
+
+#include <vector>
+
+#include "platform/TypeRegistry.h"
+#include "platform/World.h"
+
+namespace tether {
+
+Instance<GameController> GameController::instance;
+
+namespace {
+
+GameData::Flags FreshFlags(std::size_t length, bool first) {
+  std::vector<bool> flags(length, false);
+  if (first && length > 0) flags[0] = true;
+  return flags;
+}
+
+nlohmann::json FlagsJson(const GameData::Flags& flags) {
+  if (!flags) return nullptr;
+  nlohmann::json a = nlohmann::json::array();
+  for (bool b : *flags) a.push_back(b);
+  return a;
+}
+
+nlohmann::json RecordJson(const std::optional<GameData>& data) {
+  if (!data) return nullptr;
+  return {{"isGameStartedFirstTime", data->getIsGameStartedFirstTime()},
+          {"isMusicOn", data->getIsMusicOn()},
+          {"isshield", data->getShield()},
+          {"isdisappear", data->getDisappear()},
+          {"isjetpack", data->getJetpack()},
+          {"isult", data->getUlt()},
+          {"doubleCoins", data->getDoubleCoins()},
+          {"selectedPlayer", data->getSelectedPlayer()},
+          {"selectedWeapon", data->getSelectedWeapon()},
+          {"coins", data->getCoins()},
+          {"highScore", data->getHighScore()},
+          {"players", FlagsJson(data->getPlayers())},
+          {"levels", FlagsJson(data->getLevels())},
+          {"weapons", FlagsJson(data->getWeapons())},
+          {"achievements", FlagsJson(data->getAchievements())},
+          {"collectedItems", FlagsJson(data->getCollectedItems())}};
+}
+
+}  // namespace
+
+void GameController::Awake() {
+  // Both run on a duplicate too: it reads the file into its own fields before it goes away.
+  MakeSingleton();
+  InitializeGameVariables();
+}
+
+void GameController::MakeSingleton() {
+  if (instance.Exists()) {
+    world().Destroy(gameObject());
+    return;
+  }
+  instance = this;
+  world().DontDestroyOnLoad(gameObject());
+}
+
+void GameController::InitializeGameVariables() {
+  Load();
+  if (data && !data->getIsGameStartedFirstTime()) {
+    highScore = data->getHighScore();
+    coins = data->getCoins();
+    selectedPlayer = data->getSelectedPlayer();
+    selectedWeapon = data->getSelectedWeapon();
+    isGameStartedFirstTime = data->getIsGameStartedFirstTime();
+    megaDashp = data->getIsMusicOn();
+    shield = data->getShield();
+    disappear = data->getDisappear();
+    jetpack = data->getJetpack();
+    ult = data->getUlt();
+    players = data->getPlayers();
+    levels = data->getLevels();
+    weapons = data->getWeapons();
+    achievements = data->getAchievements();
+    collectedItems = data->getCollectedItems();
+    return;
+  }
+
+  // No usable record, or one that asks for a first start. Owned power-ups other than Mega Dash
+  // keep whatever the holder has (nothing, in a fresh holder).
+  const bool unreadable = !data;
+  selectedPlayer = 0;
+  selectedWeapon = 0;
+  coins = 0;
+  highScore = 0;
+  isGameStartedFirstTime = false;
+  megaDashp = false;
+  players = FreshFlags(1, true);
+  levels = FreshFlags(32, true);
+  weapons = FreshFlags(6, true);
+  achievements = FreshFlags(8, false);
+  collectedItems = FreshFlags(40, false);
+
+  data = GameData{};  // Save() fills it from the holder; `doubleCoins` stays false
+  // A damaged file would otherwise be lost for good under the fresh record: keep it beside it.
+  if (unreadable) File().PreserveUnreadable();
+  Save();
+  Load();
+}
+
+void GameController::Load() {
+  if (auto loaded = File().Load()) data = std::move(*loaded);
+}
+
+void GameController::Save() {
+  if (!data) data = GameData{};
+  data->setHighScore(highScore);
+  data->setCoins(coins);
+  data->setIsGameStartedFirstTime(isGameStartedFirstTime);
+  data->setPlayers(players);
+  data->setLevels(levels);
+  data->setWeapons(weapons);
+  data->setSelectedPlayer(selectedPlayer);
+  data->setSelectedWeapon(selectedWeapon);
+  data->setIsMusicOn(megaDashp);
+  data->setShield(shield);
+  data->setDisappear(disappear);
+  data->setJetpack(jetpack);
+  data->setUlt(ult);
+  data->setAchievements(achievements);
+  data->setCollectedItems(collectedItems);
+  File().Save(*data);  // a failed write leaves play going on with the values in memory
+}
+
+GameDataFile GameController::File() const { return GameDataFile(world().dataDir()); }
+
+// Scene keys: the progress fields below, all optional (a holder fills them from the save file
+// when it is created). The arrays and the record are run-time state, shown in the dump only.
+TETHER_REGISTER(GameController, "GameController",
+                .Field("currentLevel", &GameController::currentLevel)
+                .Field("currentScore", &GameController::currentScore)
+                .Field("currentLives", &GameController::currentLives)
+                .Field("reached", &GameController::reached)
+                .Field("isGameStartedFirstTime", &GameController::isGameStartedFirstTime)
+                .Field("megaDashp", &GameController::megaDashp)
+                .Field("shield", &GameController::shield)
+                .Field("disappear", &GameController::disappear)
+                .Field("jetpack", &GameController::jetpack)
+                .Field("ult", &GameController::ult)
+                .Field("selectedPlayer", &GameController::selectedPlayer)
+                .Field("selectedWeapon", &GameController::selectedWeapon)
+                .Field("coins", &GameController::coins)
+                .Field("highScore", &GameController::highScore)
+                .StateFn("players", [](const GameController& c) { return FlagsJson(c.players); })
+                .StateFn("levels", [](const GameController& c) { return FlagsJson(c.levels); })
+                .StateFn("weapons", [](const GameController& c) { return FlagsJson(c.weapons); })
+                .StateFn("achievements", [](const GameController& c) { return FlagsJson(c.achievements); })
+                .StateFn("collectedItems", [](const GameController& c) { return FlagsJson(c.collectedItems); })
+                .StateFn("data", [](const GameController& c) { return RecordJson(c.data); })
+                .Operation("MakeSingleton", &GameController::MakeSingleton)
+                .Operation("InitializeGameVariables", &GameController::InitializeGameVariables)
+                .Operation("Load", &GameController::Load)
+                .Operation("Save", &GameController::Save));
+
+}  // namespace tether

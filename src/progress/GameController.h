@@ -1,0 +1,61 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "progress/GameData.h"
+#include "progress/GameDataFile.h"
+
+namespace tether {
+
+template <class C>
+struct Registration;
+
+// The one holder of the player's persistent progress, kept across scene loads and mirrored into
+// "GameData.dat" whenever someone calls Save().
+class GameController : public Component {
+ public:
+  static Instance<GameController> instance;
+
+  int currentLevel = -1;  ///< level transitions made by NextLevel in this run; indexes `levels`
+  int currentScore = 0;   ///< score of the level being played or left
+  int currentLives = 0;   ///< lives of the level being played
+  bool reached = false;   ///< level 32 was finished in this run
+
+  bool isGameStartedFirstTime = false;
+  bool megaDashp = false;  ///< Mega Dash owned (stored as the record's `isMusicOn`)
+  bool shield = false;
+  bool disappear = false;
+  bool jetpack = false;
+  bool ult = false;
+  int selectedPlayer = 0;  ///< index into the level controller's player templates
+  int selectedWeapon = 0;  ///< power-up bought last, 0 when none
+  int coins = 0;
+  int highScore = 0;
+
+  // Absent until loaded or created; a loaded record may hold a null array, which is kept as such.
+  GameData::Flags players;
+  GameData::Flags levels;
+  GameData::Flags weapons;
+  GameData::Flags achievements;
+  GameData::Flags collectedItems;
+
+  void Awake() override;
+
+  void MakeSingleton();
+  void InitializeGameVariables();
+  void Load();
+  void Save();
+
+  /// The record last loaded or created (absent before the first load or creation).
+  const std::optional<GameData>& Data() const { return data; }
+
+ private:
+  friend struct Registration<GameController>;
+  GameDataFile File() const;
+
+  std::optional<GameData> data;
+};
+
+}  // namespace tether

@@ -1,0 +1,372 @@
+#include "progress/GameplayController.h"
+
+#include <string>
+
+#include "camera/CameraShakeController.h"
+#include "grapple/grapplinggun.h"
+#include "platform/Animator.h"
+#include "platform/Assets.h"
+#include "platform/AudioSource.h"
+#include "platform/Button.h"
+#include "platform/Log.h"
+#include "platform/Text.h"
+#include "platform/TypeRegistry.h"
+#include "platform/World.h"
+#include "player/Player.h"
+#include "progress/GameController.h"
+#include "progress/LevelScore.h"
+#include "progress/LevelUnlocks.h"
+#include "progress/RealTimeDelay.h"
+#include "ui/ShopSystem.h"
+
+namespace tether {
+
+Instance<GameplayController> GameplayController::instance;
+
+namespace {
+
+constexpr float kTransitionSeconds = 1.25f;  // the closing transition, scaled
+constexpr float kBeforeTransitionSeconds = 0.5f;
+constexpr float kHitShake = 0.4f;            // length (s) and power of the absorbed-hit shake
+
+void SetShown(const Ref<GameObject>& object, bool shown) {
+  if (GameObject* o = object.Get()) o->SetActive(shown);
+}
+
+void SetTextOf(const Ref<Text>& text, const std::string& value) {
+  if (Text* t = text.Get()) t->SetText(value);
+}
+
+void Play(const Ref<AudioSource>& source) {
+  if (AudioSource* s = source.Get()) s->Play();
+}
+
+void Shake() {
+  if (CameraShakeController* shake = CameraShakeController::instance.Get()) shake->StartShake(kHitShake, kHitShake);
+}
+
+void SetScale(const Ref<Text>& text, float s) {
+  if (Text* t = text.Get()) t->transform().SetLocalScale({s, s, s});
+}
+
+}  // namespace
+
+// --- One attempt ---------------------------------------------------------------------------------
+
+void GameplayController::Start() {
+  if (!instance.Exists()) instance = this;
+  InitializeGameplayController();
+  nextSceneCount = world().activeSceneIndex() + 1;
+}
+
+void GameplayController::Update() { UpdateGameplayController(); }
+
+void GameplayController::InitializeGameplayController() {
+  playerLives = 1;
+  playerScore = 0;
+  if (GameController* gc = GameController::instance.Get()) {
+    gc->currentScore = 0;
+    gc->currentLives = playerLives;
+  }
+  SetTextOf(coinsText, CountText(coins));
+}
+
+void GameplayController::UpdateGameplayController() { SetTextOf(coinsText, CountText(coins)); }
+
+void GameplayController::PlayerDied() {
+  // The character's flags stay readable after Damage destroyed it; repeated reports then still
+  // cost a life each, as nothing guards against them.
+  Player* player = Player::instance.Last();
+  if (player && player->isShield) {
+    Shake();
+    player->isShield = false;
+    SetShown(player->shield, false);
+    return;
+  }
+  if (player && player->megaDash) {
+    Shake();
+    player->megaDash = false;
+    return;
+  }
+  if (player && player->isUlt) {
+    Shake();
+    return;
+  }
+  --playerLives;
+  if (GameController* gc = GameController::instance.Get()) {
+    gc->currentLives = playerLives;
+    gc->currentScore = playerScore;
+  }
+  if (Player* alive = Player::instance.Get()) alive->Damage();
+  StartSequence(DelayReload());
+}
+
+Sequence GameplayController::DelayReload() {
+  co_await WaitForSeconds{kBeforeTransitionSeconds};
+  FireEnd();
+  co_await WaitForSeconds{kTransitionSeconds};
+  LoadSceneOrMenu(world().activeSceneIndex());
+}
+
+void GameplayController::PauseGame() {
+  PlayClick();
+  SetShown(pausePanel, true);
+  isGamePaused = true;
+  world().clock().SetTimeScale(0);
+}
+
+void GameplayController::ResumeGame() {
+  PlayClick();
+  isGamePaused = false;
+  SetShown(pausePanel, false);
+  world().clock().SetTimeScale(1);
+}
+
+void GameplayController::RestartCurrentLevelButton() {
+  PlayClick();
+  coins = 0;
+  if (GameController* gc = GameController::instance.Get()) {
+    gc->currentLives = playerLives;
+    gc->currentScore = playerScore;
+  }
+  LoadSceneOrMenu(world().activeSceneIndex());
+  world().clock().SetTimeScale(1);
+}
+
+void GameplayController::BackToHomeButton() {
+  PlayClick();
+  if (GameController* gc = GameController::instance.Get()) {
+    gc->currentScore = playerScore;
+    if (gc->highScore < gc->currentScore) {
+      gc->highScore = gc->currentScore;
+      gc->Save();
+    }
+    const Player* player = Player::instance.Last();
+    if (player && player->lvlf) {
+      gc->coins = WrappingAdd(gc->coins, coins);
+      gc->Save();
+      LevelUnlocks::Raise(world(), nextSceneCount);
+    }
+  }
+  StartSequence(DelayHomeReload());
+}
+
+Sequence GameplayController::DelayHomeReload() {
+  co_await WaitForSeconds{kBeforeTransitionSeconds};
+  FireEnd();
+  co_await WaitForSeconds{kTransitionSeconds};
+  if (LevelNumber() == 32 && !IsDestroyed()) {
+    if (ShopSystem* shop = ShopSystem::instance.Get()) shop->Finish();
+  }
+  world().LoadScene(0);
+}
+
+void GameplayController::Die() { StartSequence(DelayReload()); }
+
+void GameplayController::CreateInstance() {
+  if (!instance.Exists()) instance = this;
+}
+
+void GameplayController::InitializeBricksAndPlayer() {
+  const GameController* gc = GameController::instance.Last();
+  const int index = gc ? gc->selectedPlayer : 0;
+  if (index < 0 || index >= static_cast<int>(players.size()) || players[index].empty()) return;
+  world().Instantiate(players[index].name);
+}
+
+void GameplayController::setHasLevelBegan(bool value) { hasLevelBegan = value; }
+
+// --- Completion ----------------------------------------------------------------------------------
+
+Sequence GameplayController::LevelCompleted() {
+  if (Button* b = pauseBtn.Get()) b->SetInteractable(false);
+  if (GameController* gc = GameController::instance.Get(); gc && gc->levels) {
+    // The mark goes by the transitions made in this run, not by the level number.
+    const long long mark = static_cast<long long>(gc->currentLevel) + 1;
+    if (mark >= 0 && mark < static_cast<long long>(gc->levels->size())) (*gc->levels)[mark] = true;
+  }
+  StartSequence(WinSoundDelay());
+  playerScore = LevelScore(coins);
+  co_await RealTimeDelay::WaitForRealSeconds(0.2f);
+  SetShown(levelFinishedPanel, true);
+  if (Player* player = Player::instance.Get()) player->canGo = true;
+  SetTextOf(showScoreAtTheEndOfLevelText, "High Score: " + CountText(playerScore));
+  SetTextOf(endLvlcoinsText, "Coins: " + CountText(coins));
+}
+
+void GameplayController::LvlCompleted() { StartSequence(LevelCompleted()); }
+
+Sequence GameplayController::WinSoundDelay() {
+  Play(winSound);
+  co_await RealTimeDelay::WaitForRealSeconds(0.6f);
+  SetShown(threeStars, true);
+}
+
+void GameplayController::PerfectPanelDisable() {
+  canGo = true;
+  PlayClick();
+  SetShown(levelFinishedPanel, false);
+  SetShown(threeStars, false);
+  if (GameController* gc = GameController::instance.Get()) {
+    gc->coins = WrappingAdd(gc->coins, coins);
+    gc->Save();
+  }
+}
+
+void GameplayController::NextLevel() {
+  GameController* gc = GameController::instance.Get();
+  if (gc) {
+    gc->currentScore = playerScore;
+    gc->currentLives = playerLives;
+    if (gc->highScore < gc->currentScore) {
+      gc->highScore = gc->currentScore;
+      gc->Save();
+    }
+    // After a mark for every level the count stays on the last one and the exit still leads on.
+    gc->currentLevel = NextTransitionCount(gc->currentLevel, gc->levels ? gc->levels->size() : 0);
+  }
+  const int level = LevelNumber();
+  switch (MilestoneFlag(level)) {
+    case 1: reached1 = true; break;
+    case 2: reached2 = true; break;
+    case 3: reached3 = true; break;
+    case 4: reached4 = true; break;
+    case 5: reached5 = true; break;
+    case 6:
+      reached6 = true;
+      if (gc) gc->reached = true;
+      StartSequence(YouDidIt());
+      break;
+    default: break;
+  }
+  if (IsShopMilestone(level)) {
+    StartSequence(Lock());
+  } else {
+    StartSequence(DelayNextLevel());  // level 32 runs it beside YouDidIt
+  }
+}
+
+Sequence GameplayController::DelayNextLevel() {
+  FireEnd();
+  co_await WaitForSeconds{kTransitionSeconds};
+  if (world().activeSceneIndex() == 32) {
+    Log::Info("you win");
+    co_return;
+  }
+  LoadSceneOrMenu(nextSceneCount);
+  LevelUnlocks::Raise(world(), nextSceneCount);
+}
+
+Sequence GameplayController::Lock() {
+  Log::Info("Lock");
+  FireEnd();
+  co_await WaitForSeconds{kTransitionSeconds};
+  world().LoadScene(0);
+  // The load happens at the end of the frame: this controller is still here to hand over.
+  if (!IsDestroyed()) {
+    if (ShopSystem* shop = ShopSystem::instance.Get()) shop->FirstLock();
+  }
+  LevelUnlocks::Raise(world(), nextSceneCount);
+}
+
+Sequence GameplayController::YouDidIt() {
+  FireEnd();
+  co_await WaitForSeconds{kTransitionSeconds};
+  world().LoadScene(0);
+  if (!IsDestroyed()) {
+    if (ShopSystem* shop = ShopSystem::instance.Get()) shop->Finish();
+  }
+}
+
+void GameplayController::VideoADCompleted() {
+  if (!clicked) return;
+  clicked = false;  // a second report for the same video finds it cleared
+  StartSequence(Delay());
+}
+
+Sequence GameplayController::Delay() {
+  co_await RealTimeDelay::WaitForRealSeconds(0.25f);
+  coins = DoubledCoins(coins);
+  SetTextOf(endLvlcoinsText, "Coins: " + CountText(coins));
+  Play(doubleCoinsSound);
+  co_await ScalePulse(endLvlcoinsText);
+}
+
+void GameplayController::CoinAniamtion() { StartSequence(ScalePulse(coinsText)); }
+
+Sequence GameplayController::ScalePulse(Ref<Text> text) {
+  for (float s : PulseRisingScales()) {
+    SetScale(text, s);
+    co_await EndOfFrame{};
+  }
+  SetScale(text, kPulsePeak);
+  for (float s : PulseFallingScales()) {
+    SetScale(text, s);
+    co_await EndOfFrame{};
+  }
+  SetScale(text, 1.0f);
+}
+
+// --- Helpers -------------------------------------------------------------------------------------
+
+void GameplayController::PlayClick() { Play(clickSound); }
+
+void GameplayController::FireEnd() {
+  if (Animator* a = sceneTransitionan.Get()) a->SetTrigger("End");
+}
+
+int GameplayController::LevelNumber() const {
+  const grapplinggun* hook = grapplinggun::instance.Last();
+  return hook ? hook->Level : 0;
+}
+
+void GameplayController::LoadSceneOrMenu(int buildIndex) {
+  const int sceneCount = static_cast<int>(world().assets().project().scenes.size());
+  world().LoadScene(buildIndex >= 0 && buildIndex < sceneCount ? buildIndex : 0);
+}
+
+// Scene keys: the counters and flags below (all optional), the widget and sound references, and
+// `players`, the list of character templates. The sequences' progress is not saved in scenes.
+TETHER_REGISTER(GameplayController, "GameplayController",
+                .Field("playerLives", &GameplayController::playerLives)
+                .Field("playerScore", &GameplayController::playerScore)
+                .Field("coins", &GameplayController::coins)
+                .Field("nextSceneCount", &GameplayController::nextSceneCount)
+                .Field("canGo", &GameplayController::canGo)
+                .Field("clicked", &GameplayController::clicked)
+                .Field("reached1", &GameplayController::reached1)
+                .Field("reached2", &GameplayController::reached2)
+                .Field("reached3", &GameplayController::reached3)
+                .Field("reached4", &GameplayController::reached4)
+                .Field("reached5", &GameplayController::reached5)
+                .Field("reached6", &GameplayController::reached6)
+                .Field("isGamePaused", &GameplayController::isGamePaused)
+                .Field("hasLevelBegan", &GameplayController::hasLevelBegan)
+                .Field("coinsText", &GameplayController::coinsText)
+                .Field("pausePanel", &GameplayController::pausePanel)
+                .Field("sceneTransitionan", &GameplayController::sceneTransitionan)
+                .Field("clickSound", &GameplayController::clickSound)
+                .Field("players", &GameplayController::players)
+                .Field("levelFinishedPanel", &GameplayController::levelFinishedPanel)
+                .Field("threeStars", &GameplayController::threeStars)
+                .Field("showScoreAtTheEndOfLevelText", &GameplayController::showScoreAtTheEndOfLevelText)
+                .Field("endLvlcoinsText", &GameplayController::endLvlcoinsText)
+                .Field("pauseBtn", &GameplayController::pauseBtn)
+                .Field("winSound", &GameplayController::winSound)
+                .Field("doubleCoinsSound", &GameplayController::doubleCoinsSound)
+                .Operation("PlayerDied", &GameplayController::PlayerDied)
+                .Operation("PauseGame", &GameplayController::PauseGame)
+                .Operation("ResumeGame", &GameplayController::ResumeGame)
+                .Operation("RestartCurrentLevelButton", &GameplayController::RestartCurrentLevelButton)
+                .Operation("BackToHomeButton", &GameplayController::BackToHomeButton)
+                .Operation("Die", &GameplayController::Die)
+                .Operation("CreateInstance", &GameplayController::CreateInstance)
+                .Operation("InitializeBricksAndPlayer", &GameplayController::InitializeBricksAndPlayer)
+                .Operation("setHasLevelBegan", &GameplayController::setHasLevelBegan)
+                .Operation("LvlCompleted", &GameplayController::LvlCompleted)
+                .Operation("PerfectPanelDisable", &GameplayController::PerfectPanelDisable)
+                .Operation("NextLevel", &GameplayController::NextLevel)
+                .Operation("CoinAniamtion", &GameplayController::CoinAniamtion)
+                .Operation("VideoADCompleted", &GameplayController::VideoADCompleted));
+
+}  // namespace tether

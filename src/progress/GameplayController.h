@@ -1,0 +1,98 @@
+#pragma once
+// The level controller: one attempt at a level (lives, score, the level's coins), death and
+// reload, pause, restart and home, and the completion flow up to the next scene.
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/FieldCodec.h"
+#include "platform/Ref.h"
+
+namespace tether {
+
+template <class C>
+struct Registration;
+
+class Animator;
+class AudioSource;
+class Button;
+class Text;
+
+class GameplayController : public Component {
+ public:
+  /// The controller of the level played last; it stays readable after its scene is gone, which
+  /// the shop relies on to read the milestone flags.
+  static Instance<GameplayController> instance;
+
+  int playerLives = 0;     ///< lives left in this attempt (1 at start)
+  int playerScore = 0;     ///< score of the attempt; replaced by coins × 27 at completion
+  int coins = 0;           ///< coins collected in this attempt (a scene may preset it)
+  int nextSceneCount = 0;  ///< build number of the scene after this level
+  bool canGo = false;      ///< the level exit is open (continue was pressed)
+  bool clicked = false;    ///< the rewarded-video button was pressed for this level
+  bool reached1 = false, reached2 = false, reached3 = false, reached4 = false, reached5 = false;  ///< milestones 10..30
+  bool reached6 = false;   ///< level 32 was won
+  bool isGamePaused = false;
+  bool hasLevelBegan = false;
+
+  Ref<Text> coinsText;              ///< HUD coin counter
+  Ref<GameObject> pausePanel;
+  Ref<Animator> sceneTransitionan;  ///< trigger "End" plays the closing transition
+  Ref<AudioSource> clickSound;
+  Ref<GameObject> levelFinishedPanel;
+  Ref<GameObject> threeStars;
+  Ref<Text> showScoreAtTheEndOfLevelText;
+  Ref<Text> endLvlcoinsText;
+  Ref<Button> pauseBtn;
+  Ref<AudioSource> winSound;
+  Ref<AudioSource> doubleCoinsSound;
+
+  void Start() override;
+  void Update() override;
+
+  void InitializeGameplayController();
+  void UpdateGameplayController();
+
+  /// An unprotected-hit report from a hazard: a shield, a mega dash or ULT absorbs it,
+  /// otherwise the character dies and the level reloads.
+  void PlayerDied();
+  void PauseGame();
+  void ResumeGame();
+  void RestartCurrentLevelButton();
+  void BackToHomeButton();
+  void Die();
+  void CreateInstance();
+  void InitializeBricksAndPlayer();
+  void setHasLevelBegan(bool hasLevelBegan);
+
+  // Completion (GameplayController.cpp, second half).
+  Sequence LevelCompleted();
+  void LvlCompleted();
+  void PerfectPanelDisable();
+  void NextLevel();
+  void CoinAniamtion();
+  void VideoADCompleted();
+
+  Sequence DelayReload();
+  Sequence DelayHomeReload();
+  Sequence WinSoundDelay();
+  Sequence Lock();
+  Sequence YouDidIt();
+  Sequence DelayNextLevel();
+  Sequence Delay();
+  /// The coin-counter pulse: the text's scale rises to 1.2 and falls back to 1, a step a frame.
+  static Sequence ScalePulse(Ref<Text> text);
+
+ private:
+  friend struct Registration<GameplayController>;
+
+  void PlayClick();
+  void FireEnd();
+  /// The level number of the scene's hook, 0 when there is none.
+  int LevelNumber() const;
+  /// Orders a load by build number; a number outside the build list goes back to the menu.
+  void LoadSceneOrMenu(int buildIndex);
+
+  std::vector<TemplateRef> players;  ///< player character templates, by the holder's selectedPlayer
+};
+
+}  // namespace tether

@@ -1,0 +1,17 @@
+#include "progress/UIManager.h"
+
+#include "platform/TypeRegistry.h"
+#include "platform/World.h"
+
+namespace tether {
+
+void UIManager::Home() { world().LoadScene(0); }
+
+void UIManager::Restart() { world().LoadScene(world().activeSceneIndex()); }
+
+// No scene keys; the two operations are bound to buttons.
+TETHER_REGISTER(UIManager, "UIManager",
+                .Operation("Home", &UIManager::Home)
+                .Operation("Restart", &UIManager::Restart));
+
+}  // namespace tether

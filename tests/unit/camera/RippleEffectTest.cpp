@@ -1,0 +1,93 @@
+// The screen ripple: slots, ageing, the baked profile and the values the shader gets.
+#include <fstream>
+#include <sstream>
+
+#include "../player/LevelFixture.h"
+#include "platform/Material.h"
+#include "platform/Screen.h"
+#include "platform/TextureStore.h"
+
+namespace tether {
+namespace {
+
+class Ripple : public testing::LevelFixture {
+ protected:
+  void SetUp() override {
+    LevelFixture::SetUp();
+    Screen::SetSize({1920, 1080});
+    Frame();
+  }
+};
+
+TEST_F(Ripple, UnusedSlotsCountAsLongFinishedAndKeepAgeing) {
+  for (const Droplet& d : ripple->droplets()) EXPECT_GE(d.time, 1000.0f);
+  const float before = ripple->droplets()[2].time;
+  Frames(30);  // 0.5 s of game time: ripples age twice as fast
+  EXPECT_NEAR(ripple->droplets()[2].time - before, 1.0f, 1e-3f);
+}
+
+TEST_F(Ripple, FourthEmitRestartsTheFirstSlot) {
+  ripple->Emit({0.1f, 0.2f});
+  Frame();
+  ripple->Emit({0.3f, 0.4f});
+  ripple->Emit({0.5f, 0.6f});
+  Frame();
+  ripple->Emit({0.9f, 0.8f});
+  EXPECT_EQ(ripple->dropCount(), 4);
+  EXPECT_EQ(ripple->droplets()[0].position, (Vec2{0.9f, 0.8f}));
+  EXPECT_FLOAT_EQ(ripple->droplets()[0].time, 0.0f);
+  EXPECT_EQ(ripple->droplets()[1].position, (Vec2{0.3f, 0.4f}));
+  EXPECT_NEAR(ripple->droplets()[1].time, 2.0f / 60.0f, 1e-5f);
+}
+
+TEST_F(Ripple, RipplesStandStillWhileTimeDoes) {
+  ripple->Emit({0.5f, 0.5f});
+  world->clock().SetTimeScale(0);
+  Frames(20);
+  EXPECT_FLOAT_EQ(ripple->droplets()[0].time, 0.0f);
+}
+
+TEST_F(Ripple, ShaderGetsAspectCorrectedDropsAndParameters) {
+  ripple->refractionStrength = 0.25f;
+  ripple->waveSpeed = 2.0f;
+  ripple->Emit({0.5f, 0.25f});
+  Frame(0);
+  const Material* m = ripple->material();
+  ASSERT_NE(m, nullptr);
+  const float aspect = 1920.0f / 1080.0f;
+  const Vec4 drop = m->GetVector("_Drop1");
+  EXPECT_FLOAT_EQ(drop.x, 0.5f * aspect);
+  EXPECT_FLOAT_EQ(drop.y, 0.25f);
+  EXPECT_FLOAT_EQ(drop.z, 0.0f);
+  EXPECT_EQ(m->GetVector("_Params1"), (Vec4{aspect, 1, 0.5f, 0}));
+  EXPECT_EQ(m->GetVector("_Params2"), (Vec4{1, 1 / aspect, 0.25f, 0.7f}));
+  EXPECT_EQ(m->GetVector("_Reflection"), (Vec4{0.5f, 0.5f, 0.5f, 1}));
+  EXPECT_EQ(m->GetTexture("_GradTex"), ripple->gradTexture());
+  // The pass is on the camera's chain.
+  ASSERT_FALSE(camera->postProcess.empty());
+  EXPECT_EQ(camera->postProcess.passes().back().get(), m);
+}
+
+TEST(RippleProfile, BakedTextureFollowsTheWaveform) {
+  const auto alpha = RippleEffect::BakeWaveform(RippleEffect::DefaultWaveform());
+  EXPECT_EQ(alpha[0], 128);                              // 0.5 at the start
+  EXPECT_EQ(alpha[static_cast<std::size_t>(0.05 * 2048)], 255);  // the first crest
+  EXPECT_NEAR(alpha[static_cast<std::size_t>(0.15 * 2048)], 26, 1);
+  EXPECT_EQ(alpha[2047], 128);                           // flat after the last key
+}
+
+TEST(RippleShader, ReadsEveryParameterTheComponentSets) {
+  std::ifstream in(std::string(TETHER_TEST_ASSETS) + "/shaders/ripple.frag");
+  ASSERT_TRUE(in.good());
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string src = text.str();
+  EXPECT_EQ(src.rfind("#version 300 es", 0), 0u);
+  for (const char* u : {"_MainTex", "_GradTex", "_Drop1", "_Drop2", "_Drop3", "_Reflection", "_Params1", "_Params2",
+                        "in vec2 vUv", "out vec4 fragColor"}) {
+    EXPECT_NE(src.find(u), std::string::npos) << u;
+  }
+}
+
+}  // namespace
+}  // namespace tether

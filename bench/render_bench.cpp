@@ -29,7 +29,7 @@ void BM_RenderFrame(benchmark::State& state) {
   const char* shapes[] = {"circle", "coin", "star", "spike", "hinge", "blade", "ground", "character"};
   const auto count = static_cast<int>(state.range(0));
   for (int i = 0; i < count; ++i) {
-    // Spread over twice the view, so about a quarter is culled, on three layers.
+    // Spread over twice the view each way, so about a quarter is in view, on three layers.
     const float x = static_cast<float>((i * 7919) % 3600) / 100.0f - 18;
     const float y = static_cast<float>((i * 104729) % 2000) / 100.0f - 10;
     auto* r = world.Spawn("s", {x, y, 0})->AddComponent<SpriteRenderer>();

@@ -5,3 +5,11 @@ target_link_libraries(openal_render_check PRIVATE tether_core)
 target_compile_definitions(openal_render_check PRIVATE TETHER_TEST_ASSETS="${PROJECT_SOURCE_DIR}/assets")
 add_test(NAME openal_render_check COMMAND openal_render_check)
 set_tests_properties(openal_render_check PROPERTIES LABELS audio TIMEOUT 60)
+
+# Scenes played through AudioSource and the world's OpenAL device into the same "wave" output:
+# playOnAwake from scene data, pitch 0.07, SetPitch on a live loop, the loop ending with its scene.
+add_executable(scene_audio_check ${CMAKE_CURRENT_LIST_DIR}/audio/scene_audio_check.cpp)
+target_link_libraries(scene_audio_check PRIVATE tether_core)
+target_compile_definitions(scene_audio_check PRIVATE TETHER_TEST_ASSETS="${PROJECT_SOURCE_DIR}/assets")
+add_test(NAME scene_audio_check COMMAND scene_audio_check)
+set_tests_properties(scene_audio_check PROPERTIES LABELS audio TIMEOUT 60)

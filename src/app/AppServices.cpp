@@ -1,9 +1,19 @@
 #include "app/AppServices.h"
 
+#include <optional>
+
+#include "app/Autopilot.h"
+#include "platform/Button.h"
+#include "platform/Canvas.h"
+#include "platform/DrawList.h"
+#include "platform/EventSystem.h"
+#include "platform/FrameRenderer.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/Preferences.h"
 #include "platform/Services.h"
+#include "platform/TextureStore.h"
+#include "platform/UiRenderer.h"
 #include "platform/World.h"
 
 namespace tether {
@@ -12,21 +22,51 @@ struct AppServices::Impl {
   World& world;
   Platform& platform;
   CommandLine options;
+  DrawList list;
+  FrameRenderer frames{TextureStore::Shared()};
+  UiRenderer ui;
+  std::optional<Autopilot> autopilot;
 };
 
 AppServices::AppServices(World& world, Platform& platform, const CommandLine& options)
-    : impl_(std::make_unique<Impl>(Impl{world, platform, options})) {
+    : impl_(std::make_unique<Impl>(Impl{world, platform, options, {}, {}, {}, {}})) {
   auto& prefs = world.services().prefs;
   if (!prefs) prefs = std::make_unique<tether::Preferences>(world.dataDir());
+  // Headless or windowed, each frame builds the same draw list; only a window shows it.
+  world.onRender = [impl = impl_.get()] {
+    const Vec2 screen = impl->platform.ScreenSize();
+    impl->frames.Build(impl->world, impl->list, screen);
+    impl->ui.Build(impl->world, impl->list, TextureStore::Shared(), screen);
+    impl->list.Finish();
+    impl->platform.Present(impl->list, TextureStore::Shared());
+  };
+  if (options.autopilot) {
+    impl_->autopilot.emplace(world, [impl = impl_.get()](GameObject& o, Vec2& at) {
+      Button* b = o.GetComponent<Button>();
+      if (!b || !o.activeInHierarchy()) return false;
+      at = ScreenCenter(*b, impl->platform.ScreenSize());
+      return true;
+    });
+  }
 }
 
-AppServices::~AppServices() = default;
+AppServices::~AppServices() { impl_->world.onRender = nullptr; }
 
+// Until the main menu exists, a run starts at the first level.
 std::string AppServices::StartScene() const { return "1"; }
 
-void AppServices::BeforeFrame(long long) {}
+void AppServices::BeforeFrame(long long) {
+  const Vec2 screen = impl_->platform.ScreenSize();
+  Canvas::SetScreenSize(screen);
+  if (impl_->autopilot) impl_->autopilot->Think(impl_->world.input(), screen);
+}
 
-bool AppServices::FindButton(const std::string&, Vec2&) { return false; }
+bool AppServices::FindButton(const std::string& name, Vec2& at) {
+  Button* b = FindButtonByName(impl_->world, name);
+  if (!b) return false;
+  at = ScreenCenter(*b, impl_->platform.ScreenSize());
+  return true;
+}
 
 void AppServices::ReportAd(const std::string& result) { Log::Warning("no rewarded video is pending (" + result + ")"); }
 

@@ -1,12 +1,16 @@
 #include "app/Autopilot.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 
 #include "grapple/grapplinggun.h"
 #include "level_objects/BigCoin.h"
 #include "level_objects/Chain.h"
+#include "level_objects/CircleBlade.h"
+#include "level_objects/Hammer.h"
 #include "level_objects/Enemy.h"
 #include "level_objects/FSpike.h"
 #include "level_objects/FireFlies.h"
@@ -19,6 +23,7 @@
 #include "platform/Physics2D.h"
 #include "platform/PolygonCollider2D.h"
 #include "platform/Rigidbody2D.h"
+#include "platform/SpringJoint2D.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/World.h"
 #include "player/ManaBar.h"
@@ -67,6 +72,44 @@ void AddBounds(GameObject& o, std::vector<Autopilot::Box>& out) {
   (void)t;
 }
 
+// A mover is dangerous wherever it can be: a hammer over its whole swing, a blade over its
+// whole track. Seen that way it stands still, and a throw that avoids it is safe at any time.
+void AddSweep(GameObject& o, std::vector<Autopilot::Box>& out) {
+  std::vector<Autopilot::Box> now;
+  AddBounds(o, now);
+  for (GameObject* a = &o; a; a = a->parent()) {
+    if (auto* hammer = a->GetComponent<Hammer>()) {
+      const Vec2 pivot = a->transform().position().xy();
+      const float current = a->transform().rotation();
+      for (const Autopilot::Box& b : now) {
+        Autopilot::Box sweep = b;
+        for (int i = 0; i <= 12; ++i) {
+          const float angle = hammer->minZ + (hammer->maxZ - hammer->minZ) * static_cast<float>(i) / 12.0f;
+          for (Vec2 c : {b.min, b.max, Vec2{b.min.x, b.max.y}, Vec2{b.max.x, b.min.y}}) {
+            Expand(sweep, Vec3(pivot + Rotate(c - pivot, angle - current)));
+          }
+        }
+        out.push_back(sweep);
+      }
+      return;
+    }
+    if (auto* blade = a->GetComponent<CircleBlade>(); blade && blade->pointA && blade->pointB) {
+      const Vec2 here = a->transform().position().xy();
+      for (const Autopilot::Box& b : now) {
+        Autopilot::Box sweep = b;
+        for (GameObject* end : {blade->pointA.Get(), blade->pointB.Get()}) {
+          const Vec2 d = end->transform().position().xy() - here;
+          Expand(sweep, Vec3(b.min + d));
+          Expand(sweep, Vec3(b.max + d));
+        }
+        out.push_back(sweep);
+      }
+      return;
+    }
+  }
+  out.insert(out.end(), now.begin(), now.end());
+}
+
 }  // namespace
 
 std::vector<Autopilot::Box> Autopilot::Hazards() const {
@@ -75,7 +118,7 @@ std::vector<Autopilot::Box> Autopilot::Hazards() const {
     if (!o->activeInHierarchy()) continue;
     if (o->GetComponent<Spike>() || o->GetComponent<Chain>() || o->GetComponent<FSpike>() ||
         o->GetComponent<Enemy>()) {
-      AddBounds(*o, out);
+      AddSweep(*o, out);
     }
   }
   return out;
@@ -124,6 +167,34 @@ bool Autopilot::ThrowIsSafe(Vec2 from, Vec2 v, float gravity, const std::vector<
   return false;
 }
 
+namespace {
+// Where the character goes while it hangs on a hinge: a damped spring toward the hinge plus
+// gravity, the way the physics treats it. Returns false when the path meets a hazard within
+// `seconds`.
+bool SwingIsClear(Vec2 p, Vec2 v, Vec2 hinge, const SpringJoint2D& spring, float mass, float gravity,
+                  const std::vector<Autopilot::Box>& hazards, float seconds) {
+  const float omega = 2.0f * 3.14159265f * spring.frequency();
+  const float k = mass * omega * omega, c = 2.0f * mass * spring.dampingRatio() * omega;
+  constexpr float dt = 1.0f / 120.0f;
+  for (float t = 0; t < seconds; t += dt) {
+    const Vec2 d = p - hinge;
+    const float len = d.Magnitude();
+    Vec2 a{0, -gravity};
+    if (len > 1e-4f) {
+      const Vec2 n = d / len;
+      const float stretch = len - spring.distance();
+      a -= n * ((k * stretch + c * Vec2::Dot(v, n)) / mass);
+    }
+    v += a * dt;
+    p += v * dt;
+    for (const Autopilot::Box& b : hazards) {
+      if (b.Contains(p, kBodyMargin)) return false;
+    }
+  }
+  return true;
+}
+}  // namespace
+
 bool Autopilot::ClickContinue(Input& input) {
   GameplayController* gc = GameplayController::instance.Get();
   if (!gc || !gc->levelFinishedPanel || !gc->levelFinishedPanel->activeInHierarchy()) {
@@ -170,6 +241,11 @@ void Autopilot::Think(Input& input, Vec2 screenSize) {
   Rigidbody2D& body = *player->rg.Get();
   const Vec2 p = body.position();
   const Vec2 v = body.velocity();
+  if (trace_ && world_.frame() % traceEvery_ == 0) {
+    std::fprintf(stderr, "autopilot f%llu p(%.2f %.2f) v(%.2f %.2f) hold %d mana %.0f ts %.2f\n",
+                 static_cast<unsigned long long>(world_.frame()), p.x, p.y, v.x, v.y, holding_ ? 1 : 0,
+                 player->manaBar ? player->manaBar->mana.manaAmount : -1.0f, world_.clock().timeScale());
+  }
 
   // A double tap in progress: down, up, down, up on consecutive frames.
   if (tapStage_ > 0) {
@@ -185,14 +261,21 @@ void Autopilot::Think(Input& input, Vec2 screenSize) {
   }
 
   // The finish: dash into the big coin once the bar is full and the coin is in reach.
-  for (FireFlies* ff : {world_.FindObjectOfType<FireFlies>()}) {
-    if (!ff || !ff->startBigCoinMovement || !ff->bigCoin || !ff->bigCoin->activeInHierarchy()) continue;
+  // If the coin is gone and the character stopped short of the end ground, dash on.
+  if (FireFlies* ff = world_.FindObjectOfType<FireFlies>(); ff && ff->startBigCoinMovement && !player->lvlf) {
     if (holding_) Release(input);
-    const Vec2 coin = ff->bigCoin->transform().position().xy();
-    const bool facingLeft = player->sr && player->sr->flipX;
-    const float ahead = facingLeft ? p.x - coin.x : coin.x - p.x;
     const bool full = player->manaBar && player->manaBar->mana.manaAmount >= 100.0f;
-    if (full && ahead > 0 && ahead < kDashReach && std::abs(coin.y - p.y) < 0.8f) {
+    const bool coinShown = ff->bigCoin && ff->bigCoin->activeInHierarchy();
+    bool dash = false;
+    if (coinShown) {
+      const Vec2 coin = ff->bigCoin->transform().position().xy();
+      const bool facingLeft = player->sr && player->sr->flipX;
+      const float ahead = facingLeft ? p.x - coin.x : coin.x - p.x;
+      dash = ahead > 0 && ahead < kDashReach && std::abs(coin.y - p.y) < 0.8f;
+    } else {
+      dash = std::abs(v.x) < 0.2f;
+    }
+    if (full && dash) {
       input.QueuePointer(true, centre);
       tapStage_ = 1;
     }
@@ -214,6 +297,12 @@ void Autopilot::Think(Input& input, Vec2 screenSize) {
     }
     const Vec2 h = held->transform().position().xy();
     const Vec2 throwV{player->left ? -hook->Xforce : (player->right ? hook->Xforce : v.x), v.y};
+    if (const SpringJoint2D* spring = held->GetComponent<SpringJoint2D>();
+        spring && !SwingIsClear(p, v, h, *spring, body.mass(), gravity, hazards, 0.3f)) {
+      Release(input);  // the swing runs into a hazard: let go and fly instead
+      cooldown_ = 8;
+      return;
+    }
     const bool pastHinge = p.x > h.x + 0.3f && v.x > 0;
     if ((pastHinge && ThrowIsSafe(p, throwV, gravity, hazards, hinges, kGrabRange)) || framesHeld_ > kMaxHoldFrames) {
       Release(input);
@@ -239,7 +328,13 @@ void Autopilot::Think(Input& input, Vec2 screenSize) {
   for (const Box& b : hazards) {
     if (b.min.x > p.x && b.min.x < p.x + 7.0f && b.min.y < p.y + 2.0f) dangerAhead = true;
   }
-  if (ahead && inReach && (airborne || dangerAhead)) {
+  GameObject* target = nullptr;
+  for (GameObject* o : world_.FindGameObjectsWithTag("hinge")) {
+    if (o->transform().position().xy() == h) { target = o; break; }
+  }
+  const SpringJoint2D* spring = target ? target->GetComponent<SpringJoint2D>() : nullptr;
+  const bool swingClear = !spring || SwingIsClear(p, v, h, *spring, body.mass(), gravity, hazards, 1.0f);
+  if (ahead && inReach && swingClear && (airborne || dangerAhead)) {
     Press(input, centre);
     cooldown_ = 6;
   }

@@ -6,6 +6,8 @@
 // would take), when to let go (the throw it predicts clears the hazards and reaches another
 // hinge or safe ground), when to double-tap (the big coin is in dash reach) and when to press
 // the continue button of the level-finished panel.
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -50,6 +52,9 @@ class Autopilot {
   int clickStage_ = 0;
   Vec2 clickAt_;
   long long lastScene_ = -1;
+  // Developers: TETHER_AUTOPILOT_TRACE=N prints what the autopilot sees every N frames.
+  bool trace_ = std::getenv("TETHER_AUTOPILOT_TRACE") != nullptr;
+  unsigned traceEvery_ = trace_ ? std::max(1, std::atoi(std::getenv("TETHER_AUTOPILOT_TRACE"))) : 1;
 };
 
 }  // namespace tether

@@ -5,12 +5,14 @@
 #include <fstream>
 
 #include "platform/Assets.h"
+#include "platform/AudioDevice.h"
 #include "platform/DataError.h"
 #include "platform/DrawList.h"
 #include "platform/Input.h"
 #include "platform/InputScript.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
+#include "platform/Services.h"
 #include "platform/StateDump.h"
 #include "platform/World.h"
 #include "app/AppServices.h"
@@ -93,8 +95,10 @@ int Run(const CommandLine& options, const char* argv0) {
     app.BeforeFrame(frame);
     if (recorder) RecordPending(*recorder, frame, input, platform->ScreenSize());
     const double seconds = platform->WaitForNextFrame();
-    // In the background the game clock stands still; nothing is simulated.
-    world.RunFrame(platform->IsForeground() ? seconds : 0.0);
+    // In the background the game clock stands still; nothing is simulated or heard.
+    const bool foreground = platform->IsForeground();
+    if (AudioDevice* audio = world.services().audio.get()) audio->SetPaused(!foreground);
+    world.RunFrame(foreground ? seconds : 0.0);
     if (options.screenshot && frame == options.screenshotFrame) {
       if (!platform->SaveScreenshot(*options.screenshot)) Log::Warning("screenshots need a window; none written");
     }

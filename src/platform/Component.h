@@ -59,6 +59,7 @@ class Component : public Object {
   friend class World;
   friend class GameObject;
   friend class ComponentType;
+  friend class SceneBuilder;  // sets `enabled` from data before the object is live
 
   GameObject* owner_ = nullptr;
   const ComponentType* type_ = nullptr;

@@ -48,6 +48,7 @@ DrawBatch& DrawList::BatchFor(DrawSpace space, int sortLayer, int sortOrder, Tex
 
 void DrawList::AddQuad(DrawSpace space, int sortLayer, int sortOrder, TextureId texture, const Vec2 corners[4],
                        const Vec2 uvs[4], Color color, MaterialId material) {
+  if (finished_) return;  // the batches are final until Clear(); see Finish()
   BatchFor(space, sortLayer, sortOrder, texture, material);
   auto& idx = pendingIndices_[batches_.size() - 1];
   const auto base = static_cast<std::uint32_t>(vertices_.size());
@@ -86,7 +87,7 @@ void DrawList::AddRect(DrawSpace space, int sortLayer, int sortOrder, TextureId 
 void DrawList::AddMesh(DrawSpace space, int sortLayer, int sortOrder, TextureId texture,
                        const std::vector<DrawVertex>& vertices, const std::vector<std::uint32_t>& indices,
                        MaterialId material) {
-  if (vertices.empty() || indices.size() < 3) return;
+  if (finished_ || vertices.empty() || indices.size() < 3) return;
   BatchFor(space, sortLayer, sortOrder, texture, material);
   auto& idx = pendingIndices_[batches_.size() - 1];
   const auto base = static_cast<std::uint32_t>(vertices_.size());

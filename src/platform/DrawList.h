@@ -68,6 +68,7 @@ class DrawList {
                const std::vector<std::uint32_t>& indices, MaterialId material = 0);
 
   /// Sorts and merges neighbouring batches with the same state; backends draw batches() in order.
+  /// Once per frame: add nothing more until the next Clear().
   void Finish();
 
   const std::vector<DrawVertex>& vertices() const { return vertices_; }

@@ -13,9 +13,9 @@ namespace tether {
 FrameRenderer::FrameRenderer(TextureStore& textures) : textures_(textures) {}
 FrameRenderer::FrameRenderer() : FrameRenderer(TextureStore::Shared()) {}
 
-void FrameRenderer::Render(World& world, DrawList& list) { Render(world, list, Screen::size()); }
+void FrameRenderer::Build(World& world, DrawList& list) { Build(world, list, Screen::size()); }
 
-void FrameRenderer::Render(World& world, DrawList& list, Vec2 screenSize) {
+void FrameRenderer::Build(World& world, DrawList& list, Vec2 screenSize) {
   list.Clear();
   stats_ = {};
   const Camera* camera = Camera::MainOf(world);
@@ -57,7 +57,6 @@ void FrameRenderer::Render(World& world, DrawList& list, Vec2 screenSize) {
     item.renderer->Draw(ctx);
     ++stats_.drawn;
   }
-  list.Finish();
 }
 
 }  // namespace tether

@@ -3,11 +3,17 @@
 // live renderer in view sorted back to front (layer, order, then depth: larger z is farther),
 // and the camera's post-processing chain. Used the same way headless and windowed:
 //
-//   world.onRender = [&] { frames.Render(world, list); platform->Present(list, textures); };
+//   world.onRender = [&] {
+//     frames.Build(world, list);                    // the world
+//     ui.Build(world, list, textures, screen);      // the interface, in screen space
+//     list.Finish();
+//     platform->Present(list, textures);
+//   };
 #include <cstdint>
 #include <vector>
 
 #include "platform/DrawList.h"
+#include "platform/Screen.h"
 
 namespace tether {
 
@@ -21,9 +27,16 @@ class FrameRenderer {
   /// On the shared store (with the procedural art).
   FrameRenderer();
 
-  /// Clears `list`, fills it and finishes it. Screen size in pixels (defaults to Screen::size()).
-  void Render(World& world, DrawList& list);
-  void Render(World& world, DrawList& list, Vec2 screenSize);
+  /// Clears `list` and fills it with the world's renderers; more may be added before Finish().
+  /// Screen size in pixels (defaults to Screen::size()).
+  void Build(World& world, DrawList& list);
+  void Build(World& world, DrawList& list, Vec2 screenSize);
+  /// Build, then finish the list (nothing else to draw).
+  void Render(World& world, DrawList& list) { Render(world, list, Screen::size()); }
+  void Render(World& world, DrawList& list, Vec2 screenSize) {
+    Build(world, list, screenSize);
+    list.Finish();
+  }
 
   struct Stats {
     std::size_t drawn = 0;   ///< renderers that drew

@@ -155,6 +155,12 @@ void SceneBuilder::ApplyComponents(GameObject& o, const nlohmann::json& list) {
     for (const auto& [key, value] : entry.items()) {
       if (key == "type" || IsComment(key)) continue;
       where_.field = key;
+      if (key == "enabled") {  // every component has it; it starts as the data says
+        bool enabled = true;
+        FieldCodec<bool>::Read(enabled, value, *this);
+        target->enabled_ = enabled;
+        continue;
+      }
       const FieldInfo* f = type->FindField(key);
       if (!f) Fail("unknown field");
       if (!f->loadable) Fail("run-time state cannot be set from a data file");
@@ -198,8 +204,15 @@ void SceneBuilder::RegisterTree(GameObject& o, const std::string& path) {
 }
 
 GameObject* SceneBuilder::Lookup(const std::string& name) const {
+  // A full path, then the end of a path ("Panel/Title" inside "HUD/Panel/Title"), then a name.
   for (const auto& e : entries_) {
     if (e.path == name) return e.object;
+  }
+  const std::string tail = "/" + name;
+  for (const auto& e : entries_) {
+    if (e.path.size() > tail.size() && e.path.compare(e.path.size() - tail.size(), tail.size(), tail) == 0) {
+      return e.object;
+    }
   }
   for (const auto& e : entries_) {
     if (e.object->name == name) return e.object;

@@ -11,7 +11,8 @@
 //             { "template": "hinge", "position": [4, 3],
 //               "components": [ { "type": "SpringJoint2D", "distance": 3 } ],   // merged by type
 //               "overrides": { "First": { "active": true } } }                  // descendants by path
-// Keys starting with "//" are comments.
+// Every component also takes "enabled": false to start disabled. Keys starting with "//" are
+// comments.
 #include <string>
 #include <string_view>
 

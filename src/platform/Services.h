@@ -2,6 +2,8 @@
 // The runtime services of one world. The app picks the backends once at start (headless or
 // SDL); game code reaches them through the world or the small facades (Input, Time, Audio).
 #include <memory>
+#include <set>
+#include <string>
 
 namespace tether {
 
@@ -26,6 +28,14 @@ class Services {
   /// The integer preferences store; made from the world's data directory on first use when the
   /// app has not set one.
   std::unique_ptr<Preferences> prefs;
+  /// Clips by sound name, set by the app; otherwise made over the world's assets on first use.
+  /// Voices of `audio` point into its clips, so it outlives the device (declared first).
+  std::unique_ptr<SoundBank> sounds;
+  /// The audio backend (OpenAL or silent), set by the app; a world without one gets a silent
+  /// device on the first play.
+  std::unique_ptr<AudioDevice> audio;
+  /// Sounds that could not be made (no recipe, a bad one): warned about once, then silent.
+  std::set<std::string, std::less<>> unplayableSounds;
 };
 
 }  // namespace tether

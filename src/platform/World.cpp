@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/Assets.h"
+#include "platform/AudioDevice.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/PhysicsWorld.h"
@@ -315,6 +316,8 @@ void World::RunSequences(SequencePhase phase) {
 
 void World::RunFrame(double realSeconds) {
   clock_.BeginFrame(realSeconds);
+  // Real time: voices that ended since the last frame are over before game code asks.
+  if (services_->audio) services_->audio->Update(static_cast<float>(realSeconds));
   services_->input->BeginFrame();
   RunPendingStarts();
 

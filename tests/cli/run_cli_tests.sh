@@ -6,6 +6,7 @@ data=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
+scene="$(dirname "$bin")/assets/scenes/test_physics.json"
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 expect_status() {  # expected, description, command...
@@ -18,7 +19,7 @@ expect_status() {  # expected, description, command...
 
 # Two runs with the same scene, input, seed and frame length give byte-identical dumps.
 for run in 1 2; do
-  expect_status 0 "headless run $run" "$bin" --headless --scene test_physics --frames 120 \
+  expect_status 0 "headless run $run" "$bin" --headless --scene "$scene" --frames 120 \
     --input "$data/input/basic.txt" --data-dir "$work/data$run" --dump "$work/dump$run.json"
 done
 cmp -s "$work/dump1.json" "$work/dump2.json" || fail "dumps of two identical runs differ"
@@ -27,15 +28,15 @@ grep -q '"Rigidbody2D"' "$work/dump1.json" || fail "the dump lacks component fie
 grep -q '"frame": 120' "$work/dump1.json" || fail "the dump does not show 120 frames"
 
 # A recorded run plays back to the same state.
-expect_status 0 "recording" "$bin" --headless --scene test_physics --frames 120 --input "$data/input/basic.txt" \
+expect_status 0 "recording" "$bin" --headless --scene "$scene" --frames 120 --input "$data/input/basic.txt" \
   --record "$work/rec.txt" --data-dir "$work/data3" --dump "$work/dump3.json"
-expect_status 0 "playback" "$bin" --headless --scene test_physics --frames 120 --input "$work/rec.txt" \
+expect_status 0 "playback" "$bin" --headless --scene "$scene" --frames 120 --input "$work/rec.txt" \
   --data-dir "$work/data4" --dump "$work/dump4.json"
 cmp -s "$work/dump3.json" "$work/dump4.json" || fail "playing back a recording gives another state"
 
-# The scene by number and by path.
-expect_status 0 "scene by number" "$bin" --headless --scene 33 --frames 2 --data-dir "$work/d"
-expect_status 0 "scene by path" "$bin" --headless --scene "$(dirname "$bin")/assets/scenes/test_physics.json" --frames 2 --data-dir "$work/d"
+# A scene by number and by name.
+expect_status 0 "scene by number" "$bin" --headless --scene 1 --frames 2 --data-dir "$work/d"
+expect_status 0 "scene by name" "$bin" --headless --scene level02 --frames 2 --data-dir "$work/d"
 
 # Bad arguments: usage on stderr, exit 2.
 expect_status 2 "unknown flag" "$bin" --headless --bogus
@@ -59,7 +60,7 @@ check_bad dangling_reference.json "'Anchor'" "'SpringJoint2D'" "'connectedBody'"
 check_bad not_json.json not_json.json
 expect_status 3 "unknown scene" "$bin" --headless --scene nowhere --frames 1 --data-dir "$work/d"
 printf '5 jump\n' >"$work/bad_input.txt"
-expect_status 3 "bad input script" "$bin" --headless --scene test_physics --input "$work/bad_input.txt" --frames 1 --data-dir "$work/d"
+expect_status 3 "bad input script" "$bin" --headless --scene "$scene" --input "$work/bad_input.txt" --frames 1 --data-dir "$work/d"
 grep -q "bad_input.txt:1" "$work/err.txt" || fail "the input script error does not name file and line"
 
 if [[ $failures -ne 0 ]]; then echo "$failures failure(s)"; exit 1; fi

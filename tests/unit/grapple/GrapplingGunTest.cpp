@@ -150,7 +150,7 @@ TEST_F(HingeWear, CracksAtTwoAndThreeAndAHalfAndBreaksAtFiveFromLevel26) {
   EXPECT_FALSE(h->IsDestroyed());
   Frames(6);  // 5.05 s
   EXPECT_TRUE(h->IsDestroyed());
-  EXPECT_EQ(AudioSource::CountPlays("explosion"), 1);
+  EXPECT_EQ(Plays("explosion"), 1);
   EXPECT_NE(world->Find("Puff"), nullptr);
   EXPECT_FALSE(line->enabled());
 

@@ -2,6 +2,7 @@
 // A small level for the character's, the hook's and the camera's tests: a level controller,
 // a camera with shake and ripple, an energy bar, the character with its hook, a ground strip
 // on the "Ground" layer and two hinges.
+#include <algorithm>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "camera/CameraShakeController.h"
 #include "camera/RippleEffect.h"
 #include "grapple/grapplinggun.h"
+#include "platform/AudioDevice.h"
 #include "platform/AudioSource.h"
 #include "platform/BoxCollider2D.h"
 #include "platform/Camera.h"
@@ -20,6 +22,7 @@
 #include "platform/RawImage.h"
 #include "platform/RectTransform.h"
 #include "platform/Rigidbody2D.h"
+#include "platform/Services.h"
 #include "platform/SpringJoint2D.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TrailRenderer.h"
@@ -38,7 +41,6 @@ class LevelFixture : public ::testing::Test {
   void SetUp() override {
     Log::SetEcho(false);
     Log::Clear();
-    AudioSource::ClearHistory();
     files.Write("project.json", {{"layers", {"Default", "Ground"}},
                                  {"tags", {"Untagged", "Player", "hinge", "Enemy"}},
                                  {"scenes", {"first", "second"}},
@@ -130,6 +132,18 @@ class LevelFixture : public ::testing::Test {
     Frame(dt);
   }
   void FillBar() { manaBar->mana.manaAmount = 100; }
+  /// Plays of `clipName` on the world's audio device since set-up or the last ForgetPlays().
+  int Plays(const std::string& clipName) const {
+    const AudioDevice* audio = world->services().audio.get();
+    if (!audio) return 0;
+    const auto& history = audio->History();
+    return static_cast<int>(std::count_if(history.begin() + static_cast<std::ptrdiff_t>(playsForgotten), history.end(),
+                                          [&](const AudioDevice::PlayRecord& r) { return r.clip == clipName; }));
+  }
+  void ForgetPlays() {
+    const AudioDevice* audio = world->services().audio.get();
+    playsForgotten = audio ? audio->History().size() : 0;
+  }
   /// A hinge with a spring and a sprite (disabled, as hinges start hidden).
   GameObject* AddHinge(Vec3 at, bool withCracks = false) {
     GameObject* h = world->Spawn("Hinge", at);
@@ -171,6 +185,7 @@ class LevelFixture : public ::testing::Test {
   GameObject* doubleTapIcon = nullptr;
   GameObject* holdIcon = nullptr;
   AudioSource* dashSound = nullptr;
+  std::size_t playsForgotten = 0;
 };
 
 }  // namespace tether::testing

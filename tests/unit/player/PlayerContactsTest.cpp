@@ -11,7 +11,6 @@ class PlayerContacts : public testing::LevelFixture {
     LevelFixture::SetUp();
     Frame();  // starts everything
   }
-  int Plays(const char* clip) const { return AudioSource::CountPlays(clip); }
 };
 
 TEST_F(PlayerContacts, JumperOnLevelOneThrowsUpShowsTheHoldIconAndSlowsTime) {
@@ -118,7 +117,7 @@ class EnemyRows : public PlayerContacts {
 TEST_F(EnemyRows, EachProtectionRowRewardsAndDestroysTheEnemy) {
   struct Case { bool mega, shield; int rewards; };
   for (const Case c : {Case{true, false, 1}, Case{false, true, 1}, Case{true, true, 2}, Case{false, false, 0}}) {
-    AudioSource::ClearHistory();
+    ForgetPlays();
     for (GameObject* o : world->AllObjects()) {
       if (o->name == "Gift") world->Destroy(o);
     }

@@ -95,7 +95,7 @@ TEST_F(PlayerCore, DamageWithALifeLeftChangesNothing) {
   player->Damage();
   Frame();
   EXPECT_FALSE(character->IsDestroyed());
-  EXPECT_EQ(AudioSource::CountPlays("hurt"), 0);
+  EXPECT_EQ(Plays("hurt"), 0);
   EXPECT_EQ(world->Find("Puff"), nullptr);
   EXPECT_LE(shake->shakeTimeLeft(), 0.0f);
 }
@@ -104,7 +104,7 @@ TEST_F(PlayerCore, DamageWithoutLivesDestroysTheCharacter) {
   gameplay->playerLives = 0;
   const Vec3 at = character->transform().position();
   player->Damage();
-  EXPECT_EQ(AudioSource::CountPlays("hurt"), 1);
+  EXPECT_EQ(Plays("hurt"), 1);
   GameObject* puff = world->Find("Puff");
   ASSERT_NE(puff, nullptr);
   EXPECT_EQ(puff->transform().position(), at);

@@ -1,0 +1,247 @@
+#!/usr/bin/env python3
+"""Writes the level templates (assets/templates/) and levels 1 to 5 (assets/scenes/) from the
+layouts below. The files it writes are the game's data; edit a layout here and run it again:
+
+    tools/levels/make_levels.py
+
+Units are metres. The ground's top is at y = -4; hinges hang at y 2.5 to 4.5."""
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+import templates  # noqa: E402
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
+GROUND_TOP = -4.0
+
+
+class Level:
+    def __init__(self, number, title):
+        self.number = number
+        self.title = title
+        self.objects = []
+        self.finish_x = None
+        self.counter = {}
+
+    def _name(self, base):
+        self.counter[base] = self.counter.get(base, 0) + 1
+        return f"{base} {self.counter[base]}"
+
+    def add(self, template, x, y, name=None, **extra):
+        o = {"template": template, "name": name or self._name(template), "position": [x, y]}
+        o.update(extra)
+        self.objects.append(o)
+        return o
+
+    def ground(self, x0, x1, top=GROUND_TOP, depth=8):
+        self.add("Ground", (x0 + x1) / 2, top - depth / 2, scale=[x1 - x0, depth])
+
+    def hinge(self, x, y):
+        self.add("Hinge", x, y)
+
+    def spikes(self, x0, x1, y=GROUND_TOP):
+        self.add("Spikes", (x0 + x1) / 2, y + 0.5, scale=[x1 - x0, 1])
+
+    def coins(self, points):
+        for x, y in points:
+            self.add("Coin", x, y)
+
+    def coin_row(self, x0, x1, y, step=1.2):
+        x = x0
+        while x <= x1 + 1e-6:
+            self.add("Coin", round(x, 2), y)
+            x += step
+
+    def coin_arc(self, cx, cy, r, n=5):
+        import math
+        for i in range(n):
+            a = math.pi * (0.15 + 0.7 * i / (n - 1))
+            self.add("Coin", round(cx - r * math.cos(a), 2), round(cy - r * math.sin(a), 2))
+
+    def orb(self, x, y):
+        self.add("EnergyOrb", x, y, components=[{"type": "Energy", "manaBar": "EnergyBar"}])
+
+    def jumper(self, x):
+        self.add("Jumper", x, GROUND_TOP + 0.3)
+
+    def hammer(self, x, y, speed=70, limit=55):
+        self.add("Hammer", x, y, components=[{"type": "Hammer", "rotateSpeed": speed, "minZ": -limit, "maxZ": limit}])
+
+    def blade(self, x, y, half=3, speed=3):
+        self.add("BladeRig", x, y, overrides={
+            "PointA": {"position": [-half, 0]}, "PointB": {"position": [half, 0]},
+            "Rail": {"scale": [half / 3, 1]},
+            "Blade": {"position": [-half, 0], "components": [{"type": "CircleBlade", "Xspeed": speed}]}})
+
+    def cannon(self, x, rate=2.2):
+        self.add("Cannon", x, GROUND_TOP + 0.7, components=[{"type": "Cannon", "fireRate": rate}])
+
+    def chain(self, x, y):
+        self.add("Chain", x, y)
+
+    def enemy(self, x, y=GROUND_TOP + 0.6):
+        self.add("Enemy", x, y)
+
+    def scenery(self, template, x, y, scale=1.0):
+        self.add(template, x, y, scale=[scale, scale])
+
+    def finish(self, x):
+        """The finish set: WallDetect at x spawns the fireflies at x + 18, their end ground at
+        x + 29; the level's ground stops before it so that the end ground bridges the gap."""
+        self.finish_x = x
+        self.add("WallDetect", x, -0.5)
+        self.ground(x, x + 45)
+
+    def write(self, settings):
+        end = self.finish_x + 18 + 11 + 16
+        level = {
+            "template": "Level", "name": "Level",
+            "overrides": {
+                "Player": {"components": [
+                    {"type": "Player", "speed": settings.get("speed", 6), "minX": -8, "maxX": end},
+                    {"type": "grapplinggun", "Level": self.number, "canPlay": settings.get("canPlay", True),
+                     "Xforce": settings.get("Xforce", 11)}]},
+                "Main Camera": {"components": [{"type": "CameraFollow", "minX": -2, "maxX": end - 8}]},
+            },
+        }
+        scene = {"//": f"Level {self.number}: {self.title}.", "objects": [{"template": "GameController"}, level, *self.objects]}
+        path = os.path.join(ROOT, "scenes", f"level{self.number:02d}.json")
+        with open(path, "w") as f:
+            json.dump(scene, f, indent=1)
+            f.write("\n")
+
+
+def decorate(lv, x0, x1):
+    x = x0
+    i = 0
+    while x < x1:
+        lv.scenery("Hill", x, -3.2, 1.0 + 0.2 * (i % 3))
+        lv.scenery("Tree", x + 7, -1.6, 0.8 + 0.15 * (i % 2))
+        lv.scenery("Cloud", x + 3, 4.5 - (i % 3), 1.0)
+        x += 16
+        i += 1
+
+
+def level1():
+    lv = Level(1, "the tutorial: a jump, a hold, a swing over spikes, a dash into the big coin")
+    lv.ground(-20, 14)
+    lv.jumper(2)
+    lv.coin_row(-2, 1, -3.2)
+    lv.hinge(9, 4.7)
+    lv.coin_arc(9, 4.7, 4)
+    lv.spikes(10, 20)
+    lv.ground(14, 46)
+    lv.hinge(22, 4.7)
+    lv.spikes(25, 31)
+    lv.coin_arc(22, 4.7, 4)
+    lv.hinge(34, 4.7)
+    lv.coin_row(38, 46, -3.2)
+    lv.orb(44, -3.2)
+    lv.finish(46)
+    decorate(lv, -20, 90)
+    return lv, {"canPlay": False}
+
+
+def level2():
+    lv = Level(2, "longer swings and the first hammer")
+    lv.ground(-20, 64)
+    lv.jumper(2)
+    lv.hinge(9, 4.7)
+    lv.spikes(8, 18)
+    lv.hinge(21, 4.7)
+    lv.coin_arc(21, 5.9, 4)
+    lv.spikes(24, 30)
+    lv.hinge(38, 5.2)
+    lv.hammer(43, 0.9, speed=60, limit=40)
+    lv.coin_row(47, 53, -3.2)
+    lv.hinge(56, 5.2)
+    lv.spikes(55, 61)
+    lv.orb(58, 2)
+    lv.finish(64)
+    decorate(lv, -20, 110)
+    return lv, {}
+
+
+def level3():
+    lv = Level(3, "a circle saw and a chain between the hinges")
+    lv.ground(-20, 70)
+    lv.jumper(2)
+    lv.hinge(9, 4.7)
+    lv.spikes(8, 18)
+    lv.hinge(21, 5.2)
+    lv.coin_arc(21, 6.4, 4)
+    lv.blade(28, -3.2, half=2.5, speed=2.5)
+    lv.hinge(36, 4.7)
+    lv.spikes(36, 42)
+    lv.chain(45, 7.5)
+    lv.hinge(48, 4.7)
+    lv.coin_row(52, 58, -3.2)
+    lv.orb(56, -3.2)
+    lv.finish(70)
+    decorate(lv, -20, 120)
+    return lv, {}
+
+
+def level4():
+    lv = Level(4, "a cannon, an enemy and longer spike fields")
+    lv.ground(-20, 80)
+    lv.jumper(2)
+    lv.hinge(9, 4.7)
+    lv.spikes(8, 20)
+    lv.hinge(21, 4.7)
+    lv.cannon(27)
+    lv.spikes(24, 32)
+    lv.hinge(33, 5.2)
+    lv.coin_arc(33, 6.4, 4)
+    lv.enemy(40)
+    lv.hinge(45, 4.7)
+    lv.spikes(44, 52)
+    lv.hinge(56, 4.7)
+    lv.coin_row(60, 66, -3.2)
+    lv.orb(64, -3.2)
+    lv.finish(80)
+    decorate(lv, -20, 140)
+    return lv, {}
+
+
+def level5():
+    lv = Level(5, "everything together: hammers, saws, a cannon and an enemy")
+    lv.ground(-20, 110)
+    lv.jumper(2)
+    lv.hinge(9, 4.7)
+    lv.spikes(8, 18)
+    lv.hinge(21, 5.2)
+    lv.spikes(22, 28)
+    lv.hinge(33, 5.2)
+    lv.hammer(38, 0.9, speed=70, limit=40)
+    lv.hinge(47, 5.2)
+    lv.coin_arc(47, 6.4, 4)
+    lv.blade(54, -3.2, half=2.0, speed=3)
+    lv.hinge(60, 4.7)
+    lv.spikes(62, 68)
+    lv.cannon(67, rate=2.5)
+    lv.hinge(71, 5.2)
+    lv.enemy(78)
+    lv.hinge(84, 4.7)
+    lv.spikes(84, 90)
+    lv.chain(93, 7.5)
+    lv.hinge(96, 4.7)
+    lv.coin_row(100, 106, -3.2)
+    lv.orb(104, -3.2)
+    lv.finish(110)
+    decorate(lv, -20, 170)
+    return lv, {}
+
+
+def main():
+    for name, body in templates.all_templates().items():
+        with open(os.path.join(ROOT, "templates", f"{name}.json"), "w") as f:
+            json.dump(body, f, indent=1)
+            f.write("\n")
+    for make in (level1, level2, level3, level4, level5):
+        lv, settings = make()
+        lv.write(settings)
+
+
+main()

@@ -1,0 +1,412 @@
+"""The shared pieces of every level: the level base (camera, HUD, controllers, character) and
+the templates that levels place (ground, hinges, hazards, pickups, the finish set).
+
+Run tools/levels/make_levels.py to write them to assets/templates/."""
+
+# --- Palette: dusk sky, dark silhouettes, warm gold and cool cyan accents -----------------------
+INK = "#1d1430ff"        # silhouettes: ground, hazards, character
+INK_SOFT = "#2e2147ff"
+GOLD = "#ffc83dff"
+CYAN = "#52f2ffff"
+WHITE = "#fff8eeff"
+DANGER = "#ff4d6dff"
+
+
+def ui(name, anchor, pos, size, *components, pivot=None, children=None, active=True, anchor_max=None):
+    rect = {"type": "RectTransform", "anchorMin": anchor, "anchorMax": anchor_max or anchor,
+            "anchoredPosition": pos, "sizeDelta": size}
+    if pivot:
+        rect["pivot"] = pivot
+    o = {"name": name, "components": [rect, *components]}
+    if not active:
+        o["active"] = False
+    if children:
+        o["children"] = children
+    return o
+
+
+def text(value, size, color=WHITE, align="MiddleCenter"):
+    return {"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align}
+
+
+def image(sprite, color):
+    return {"type": "Image", "sprite": sprite, "color": color}
+
+
+def call(target, component, operation, argument=None):
+    b = {"target": target, "component": component, "operation": operation}
+    if argument is not None:
+        b["argument"] = argument
+    return b
+
+
+def button(*calls, normal="#ffffffff"):
+    return {"type": "Button", "onClick": list(calls), "normalColor": normal, "clickSound": "click"}
+
+
+def sound(name, clip, volume=1.0, loop=False, play=False):
+    return {"name": name, "components": [{"type": "AudioSource", "clip": clip, "volume": volume, "loop": loop,
+                                          "playOnAwake": play}]}
+
+
+def sprite(name, sprite_name, size, color, order=0, layer="Default", position=None, rotation=None, enabled=True,
+           additive=False):
+    o = {"name": name, "components": [{"type": "SpriteRenderer", "sprite": sprite_name, "size": size, "color": color,
+                                        "sortingOrder": order, "sortingLayer": layer, "additive": additive}]}
+    if not enabled:
+        o["components"][0]["enabled"] = False
+    if position is not None:
+        o["position"] = position
+    if rotation is not None:
+        o["rotation"] = rotation
+    return o
+
+
+def trigger_box(size, offset=(0, 0)):
+    return {"type": "BoxCollider2D", "size": list(size), "offset": list(offset), "isTrigger": True}
+
+
+# --- The HUD ----------------------------------------------------------------------------------
+def hud():
+    gc = "GameplayController"
+    panel_button = lambda name, label, x, *calls: ui(  # noqa: E731
+        name, [0.5, 0.5], [x, -170], [300, 110], image("rounded_rect", INK_SOFT), button(*calls),
+        children=[ui("Label", [0.5, 0.5], [0, 0], [300, 110], text(label, 44))])
+    return {
+        "name": "HUD",
+        "components": [{"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5,
+                        "sortingOrder": 10}],
+        "children": [
+            ui("CoinIcon", [0, 1], [80, -70], [84, 84], image("coin", GOLD)),
+            ui("CoinsText", [0, 1], [150, -70], [320, 90], text("0", 64, WHITE, "MiddleLeft"), pivot=[0, 0.5]),
+            ui("EnergyBar", [0.5, 1], [0, -70], [640, 40],
+               {"type": "ManaBar", "player": "Player"},
+               children=[
+                   ui("Back", [0, 0], [0, 0], [0, 0], image("rounded_rect", "#00000066"), anchor_max=[1, 1]),
+                   ui("barMask", [0, 0.5], [0, 0], [640, 40], pivot=[0, 0.5], children=[
+                       ui("bar", [0, 0], [0, 0], [0, 0],
+                          {"type": "RawImage", "color": CYAN, "uvW": 4, "uvH": 1},
+                          anchor_max=[1, 1])]),
+                   ui("edge", [0, 0.5], [0, 0], [26, 58], image("soft_circle", "#c8fbffff")),
+                   ui("Label", [0.5, 0.5], [0, -48], [640, 40], text("DASH", 30, "#ffffffaa")),
+               ]),
+            ui("PauseButton", [1, 1], [-90, -80], [110, 110], image("rounded_rect", "#00000055"),
+               button(call(gc, gc, "PauseGame")),
+               children=[ui("Label", [0.5, 0.5], [0, 0], [110, 110], text("II", 54))]),
+            ui("HoldIcon", [0.5, 0.5], [0, -260], [900, 120], text("Hold to swing", 60, WHITE), active=False,
+               children=[ui("Finger", [0.5, 0.5], [0, 110], [90, 90], image("ring", CYAN))]),
+            ui("DoubleTapIcon", [0.5, 0.5], [0, -260], [900, 120], text("Double-tap to dash", 60, WHITE),
+               active=False,
+               children=[ui("Finger", [0.5, 0.5], [0, 110], [90, 90], image("ring", GOLD))]),
+            ui("ShieldButton", [0, 0], [110, 120], [130, 130], image("circle", "#52f2ff88"), active=False,
+               children=[ui("Label", [0.5, 0.5], [0, 0], [130, 130], text("S", 56))]),
+            ui("JetpackButton", [0, 0], [260, 120], [130, 130], image("circle", "#ffc83d88"), active=False,
+               children=[ui("Label", [0.5, 0.5], [0, 0], [130, 130], text("J", 56))]),
+            ui("DisappearButton", [0, 0], [410, 120], [130, 130], image("circle", "#c38bff88"), active=False,
+               children=[ui("Label", [0.5, 0.5], [0, 0], [130, 130], text("D", 56))]),
+            ui("UltButton", [0, 0], [560, 120], [130, 130], image("circle", "#ff4d6d88"), active=False,
+               children=[ui("Label", [0.5, 0.5], [0, 0], [130, 130], text("U", 56))]),
+            ui("PausePanel", [0, 0], [0, 0], [0, 0], image("square", "#0b0616cc"), anchor_max=[1, 1], active=False,
+               children=[
+                   ui("Title", [0.5, 0.5], [0, 150], [900, 160], text("Paused", 110)),
+                   panel_button("ResumeButton", "Resume", -340, call(gc, gc, "ResumeGame")),
+                   panel_button("RestartButton", "Restart", 0, call(gc, gc, "RestartCurrentLevelButton")),
+                   panel_button("HomeButton", "Home", 340, call(gc, gc, "BackToHomeButton")),
+               ]),
+            ui("LevelFinishedPanel", [0.5, 0.5], [0, -40], [980, 640], image("rounded_rect", "#2e2147f2"),
+               active=False,
+               children=[
+                   ui("Title", [0.5, 0.5], [0, 210], [900, 130], text("Level complete", 88, GOLD)),
+                   ui("ScoreText", [0.5, 0.5], [0, 70], [900, 90], text("High Score: 0", 60)),
+                   ui("EndCoinsText", [0.5, 0.5], [0, -30], [900, 90], text("Coins: 0", 60)),
+                   ui("ContinueButton", [0.5, 0.5], [0, -200], [420, 130], image("rounded_rect", GOLD),
+                      button(call(gc, gc, "PerfectPanelDisable"), call("Player", "Player", "CanRun")),
+                      children=[ui("Label", [0.5, 0.5], [0, 0], [420, 130], text("Continue", 60, INK))]),
+               ]),
+            ui("ThreeStars", [0.5, 0.5], [0, 330], [700, 200], active=False, children=[
+                ui("Star1", [0.5, 0.5], [-230, -20], [170, 170], image("star", GOLD)),
+                ui("Star2", [0.5, 0.5], [0, 20], [210, 210], image("star", GOLD)),
+                ui("Star3", [0.5, 0.5], [230, -20], [170, 170], image("star", GOLD)),
+            ]),
+        ],
+    }
+
+
+# --- The character ------------------------------------------------------------------------------
+def character():
+    return {
+        "name": "Player", "tag": "Player", "layer": "Player", "position": [-6, -3.4],
+        "components": [
+            {"type": "Rigidbody2D", "mass": 1, "gravityScale": 1.6, "freezeRotation": True, "linearDrag": 0.05},
+            {"type": "BoxCollider2D", "size": [0.7, 1.0], "friction": 0.3},
+            {"type": "Player", "speed": 6, "rg": "Player", "jumpForce": 13, "an": "Player/Sprite",
+             "dashSpeed": 34, "startDashTime": 0.3, "trailRenderer": "Player", "dashEffect": "DashPuff",
+             "manaBar": "EnergyBar", "sr": "Player/Sprite", "XgroundJumpingForce": 8, "YgroundJumpingForce": 12,
+             "jumpEffect": "JumpPuff", "minX": -8, "maxX": 400, "deathEffect": "DeathBurst", "shield": "Player/Shield",
+             "jetpackTimer": 5, "Yincriment": 0.08, "maxY": 6, "jetpack": "Player/Jetpack", "fJetpack": "Player/JetpackLeft",
+             "jetpackB": "JetpackButton", "Xdisappear": 5, "camera": "Main Camera", "grapplinggun": "Player",
+             "right": True, "left": False, "dashSound": "Player/DashSound", "jumpSound": "Player/JumpSound",
+             "bigCoinSource": "Player/BigCoinSource", "jetsound": "Player/JetSound", "df": "Player/DisappearSound",
+             "ultsound": "Player/UltSound", "bbg": "Player/FlipSound", "hurtSound": "hurt",
+             "bigCoinSound": "bigcoin", "explosionSound": "explosion", "holdIcon": "HoldIcon",
+             "doubleTapIcon": "DoubleTapIcon", "shieldogbj": "ShieldButton", "disappearobj": "DisappearButton",
+             "jetpackobj": "JetpackButton", "ultobj": "UltButton", "fSpike": "FallingSpike"},
+            {"type": "grapplinggun", "trailRenderer": "Player", "player": "Player", "an": "Player/Sprite",
+             "Xforce": 11, "Timer": 5, "Level": 1, "effect": "HingeBreak", "canPlay": True,
+             "hookSound": "Player/HookSound", "pausePanel": "PausePanel"},
+            {"type": "LineRenderer", "startWidth": 0.07, "endWidth": 0.05, "startColor": "#1d1430ff",
+             "endColor": "#1d1430ff", "useWorldSpace": True},
+            {"type": "TrailRenderer", "time": 0.35, "startWidth": 0.5, "endWidth": 0, "minVertexDistance": 0.1,
+             "colorGradient": {"colorKeys": [{"color": [0, 0, 0], "time": 0}, {"color": [0, 0, 0], "time": 1}],
+                               "alphaKeys": [{"alpha": 1, "time": 0}, {"alpha": 0, "time": 1}]}},
+        ],
+        "children": [
+            {"name": "Sprite", "components": [
+                {"type": "SpriteRenderer", "sprite": "character", "size": [1.2, 1.2], "color": INK, "sortingOrder": 20},
+                {"type": "Animator", "controller": "CharacterPoses"}]},
+            {"name": "Shield", "tag": "Shield", "active": False, "components": [
+                {"type": "CircleCollider2D", "radius": 0.95, "isTrigger": True},
+                {"type": "SpriteRenderer", "sprite": "ring", "size": [2.1, 2.1], "color": "#52f2ffcc",
+                 "sortingOrder": 21, "additive": True}]},
+            sprite("Jetpack", "cannon", [0.5, 0.7], INK_SOFT, order=19, position=[-0.45, 0]) | {"active": False},
+            sprite("JetpackLeft", "cannon", [0.5, 0.7], INK_SOFT, order=19, position=[0.45, 0]) | {"active": False},
+            sound("DashSound", "dash"), sound("JumpSound", "jump"), sound("BigCoinSource", "bigcoin"),
+            sound("JetSound", "jet", loop=True), sound("DisappearSound", "disappear"), sound("UltSound", "ult"),
+            sound("FlipSound", "flip"), sound("HookSound", "hook", volume=0.8),
+        ],
+    }
+
+
+def camera():
+    return {
+        "name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+        "components": [
+            {"type": "Camera", "orthographicSize": 6.5, "backgroundColor": "#2b1b45ff"},
+            {"type": "CameraFollow", "playerPos": "Player", "speed": 4, "minX": -2, "maxX": 400, "minY": -1.5,
+             "maxY": 6},
+            {"type": "CameraShakeController"},
+            {"type": "RippleEffect", "refractionStrength": 0.5, "reflectionStrength": 0.6, "waveSpeed": 1.25,
+             "reflectionColor": [1, 0.85, 0.6, 1]},
+        ],
+        # The sky and the far hills travel with the camera; the level's own scenery is placed in the world.
+        "children": [
+            sprite("Sky", "gradient_sky", [44, 14], "#ffffffff", layer="Background", position=[0, 0, 20]),
+            sprite("Sun", "sun", [4.5, 4.5], "#ffd9a0ff", layer="Background", order=1, position=[6, 2.5, 19],
+                   additive=True),
+            sprite("FarHills", "mountain", [44, 7], "#5a3a6cff", layer="Far", position=[0, -3.5, 15]),
+            sprite("Vignette", "vignette", [44, 14], "#000000aa", layer="Effects", order=50, position=[0, 0, 1]),
+        ],
+    }
+
+
+def level_base():
+    gc = "GameplayController"
+    return {
+        "//": "Everything every level shares: the camera, the HUD, the controllers and the character. "
+              "A level instantiates it and changes what it needs under \"overrides\".",
+        "name": "Level",
+        "children": [
+            {"name": gc, "components": [{
+                "type": gc, "coinsText": "CoinsText", "pausePanel": "PausePanel",
+                "sceneTransitionan": "SceneTransition/Panel", "clickSound": "GameplayController/ClickSound",
+                "levelFinishedPanel": "LevelFinishedPanel", "threeStars": "ThreeStars",
+                "showScoreAtTheEndOfLevelText": "ScoreText", "endLvlcoinsText": "EndCoinsText",
+                "pauseBtn": "PauseButton", "winSound": "GameplayController/WinSound",
+                "doubleCoinsSound": "GameplayController/DoubleCoinsSound"}],
+             "children": [sound("ClickSound", "click"), sound("WinSound", "win"), sound("DoubleCoinsSound", "bigcoin"),
+                          sound("Music", "music_level", volume=0.45, loop=True, play=True)]},
+            {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+            camera(),
+            character(),
+            hud(),
+            {"template": "SceneTransition"},
+        ],
+    }
+
+
+# --- Pieces that levels place -------------------------------------------------------------------
+def ground():
+    return {"//": "A block of solid ground; scale it in x to make it longer (1 unit = 1 m at scale 1).",
+            "name": "Ground", "layer": "Ground",
+            "components": [{"type": "BoxCollider2D", "size": [1, 1], "friction": 0.6},
+                           {"type": "SpriteRenderer", "sprite": "ground", "size": [1, 1], "color": INK,
+                            "sortingOrder": 5}]}
+
+
+def hinge():
+    return {"//": "A hinge: tap to hook it. Its own sprite glows while held; the pin is always seen; "
+                  "\"First\" and \"Second\" show the cracks of breaking hinges (levels 26 and up).",
+            "name": "Hinge", "tag": "hinge",
+            "components": [{"type": "SpringJoint2D", "autoConfigureDistance": False, "distance": 3.0,
+                            "frequency": 0.8, "dampingRatio": 0.25},
+                           {"type": "SpriteRenderer", "sprite": "soft_circle", "size": [2.2, 2.2],
+                            "color": "#52f2ffaa", "sortingOrder": 8, "additive": True, "enabled": False}],
+            "children": [sprite("Pin", "hinge", [0.9, 0.9], INK, order=9),
+                         sprite("First", "sparkle", [0.9, 0.9], DANGER, order=10, enabled=False),
+                         sprite("Second", "sparkle", [1.2, 1.2], DANGER, order=11, enabled=False)]}
+
+
+def spikes():
+    return {"//": "A row of spikes, 1 m wide at scale 1: scale in x for a longer row.", "name": "Spikes",
+            "components": [{"type": "Spike"}, trigger_box([0.9, 0.5], [0, -0.2]),
+                           {"type": "SpriteRenderer", "sprite": "spikes", "size": [1, 1], "color": INK,
+                            "sortingOrder": 6}]}
+
+
+def chain():
+    return {"name": "Chain", "components": [
+        {"type": "Chain"}, trigger_box([0.4, 4]),
+        {"type": "SpriteRenderer", "sprite": "rounded_rect", "size": [0.3, 4], "color": INK_SOFT, "sortingOrder": 6}],
+        "children": [sprite("Weight", "spike", [1.0, 1.0], INK, order=7, position=[0, -2.2], rotation=180)]}
+
+
+def hammer():
+    return {"//": "A hammer swinging about its pivot; the head kills.", "name": "Hammer",
+            "components": [{"type": "Hammer", "minZ": -55, "maxZ": 55, "rotateSpeed": 70}],
+            "children": [
+                sprite("Pivot", "hinge", [0.6, 0.6], INK, order=9),
+                sprite("Handle", "rounded_rect", [0.25, 3.6], INK_SOFT, order=6, position=[0, -1.8]),
+                {"name": "Head", "position": [0, -3.8], "components": [
+                    {"type": "Spike"}, trigger_box([1.6, 1.0]),
+                    {"type": "SpriteRenderer", "sprite": "hammer", "size": [1.8, 1.2], "color": INK,
+                     "sortingOrder": 7}]}]}
+
+
+def blade():
+    return {"//": "A circle saw travelling between PointA and PointB (children of the rig).", "name": "BladeRig",
+            "children": [
+                {"name": "PointA", "position": [-3, 0]}, {"name": "PointB", "position": [3, 0]},
+                sprite("Rail", "rounded_rect", [6, 0.15], "#00000055", order=4),
+                {"name": "Blade", "position": [-3, 0], "components": [
+                    {"type": "CircleBlade", "speed": -360, "Xspeed": 3, "pointA": "BladeRig/PointA",
+                     "pointB": "BladeRig/PointB"},
+                    {"type": "Spike"}, {"type": "CircleCollider2D", "radius": 0.75, "isTrigger": True},
+                    {"type": "SpriteRenderer", "sprite": "blade", "size": [1.8, 1.8], "color": INK,
+                     "sortingOrder": 7}]}]}
+
+
+def cannon():
+    return {"name": "Cannon",
+            "components": [{"type": "Cannon", "Bullet": "Bullet", "shootPoint": "Cannon/Muzzle", "fireRate": 2.2},
+                           {"type": "SpriteRenderer", "sprite": "cannon", "size": [1.4, 1.4], "color": INK,
+                            "sortingOrder": 7}],
+            "children": [{"name": "Muzzle", "position": [0, 0.9]}]}
+
+
+def bullet():
+    return {"name": "Bullet", "components": [
+        {"type": "Bullet", "speed": 5}, {"type": "Spike"}, {"type": "CircleCollider2D", "radius": 0.3, "isTrigger": True},
+        {"type": "SpriteRenderer", "sprite": "bullet", "size": [0.7, 0.7], "color": DANGER, "sortingOrder": 8}]}
+
+
+def enemy():
+    return {"name": "Enemy", "tag": "Enemy", "components": [
+        {"type": "Enemy", "gift": "Coin"}, trigger_box([1.0, 1.0]),
+        {"type": "SpriteRenderer", "sprite": "character", "size": [1.3, 1.3], "color": "#5b0f2eff", "sortingOrder": 9,
+         "flipX": True}],
+        "children": [sprite("Eye", "eye", [0.35, 0.35], DANGER, order=10, position=[-0.15, 0.2])]}
+
+
+def coin():
+    return {"name": "Coin", "tag": "Coin", "components": [
+        {"type": "Coin", "effect": "CoinSparkle", "sound": "coin"},
+        {"type": "CircleCollider2D", "radius": 0.4, "isTrigger": True},
+        {"type": "SpriteRenderer", "sprite": "coin", "size": [0.8, 0.8], "color": GOLD, "sortingOrder": 12}]}
+
+
+def energy_orb():
+    return {"//": "Set its Energy.manaBar to the level's \"EnergyBar\" where it is placed.", "name": "EnergyOrb",
+            "tag": "Energy", "components": [
+                {"type": "Energy", "sound": "ult"}, {"type": "CircleCollider2D", "radius": 0.45, "isTrigger": True},
+                {"type": "SpriteRenderer", "sprite": "energy", "size": [0.9, 0.9], "color": CYAN, "sortingOrder": 12,
+                 "additive": True}]}
+
+
+def jumper():
+    return {"name": "Jumper", "tag": "jumper", "components": [
+        trigger_box([1.2, 0.6], [0, 0.1]),
+        {"type": "SpriteRenderer", "sprite": "arrow", "size": [1.2, 1.2], "color": CYAN, "sortingOrder": 6}]}
+
+
+def effect(name, sprite_name, color, size, life):
+    return {"name": name, "tag": "Effects", "components": [
+        {"type": "SpriteRenderer", "sprite": sprite_name, "size": [size, size], "color": color, "sortingOrder": 30,
+         "additive": True},
+        {"type": "Animator", "controller": "EffectBurst"},
+        {"type": "DestroyAfter", "seconds": life}]}
+
+
+def fireflies():
+    return {"//": "Spawned by the WallDetect 18 m ahead: the finish. Its big coin shuttles between CoinA and CoinB.",
+            "name": "FireFlies StartWall", "tag": "FireFlies",
+            "components": [{"type": "FireFlies", "bigCoin": "FireFlies StartWall/BigCoin", "endGround": "EndGround"},
+                           trigger_box([1.0, 14])],
+            "children": [
+                {"name": "CoinA", "position": [5, -3.3]}, {"name": "CoinB", "position": [8, -3.3]},
+                {"name": "BigCoin", "tag": "Big Coin", "active": False, "position": [5, -3.3], "components": [
+                    {"type": "BigCoin", "pointA": "FireFlies StartWall/CoinA", "pointB": "FireFlies StartWall/CoinB",
+                     "speed": 3, "explosion": "CoinSparkle"},
+                    {"type": "CircleCollider2D", "radius": 0.7, "isTrigger": True},
+                    {"type": "SpriteRenderer", "sprite": "coin_big", "size": [1.5, 1.5], "color": GOLD,
+                     "sortingOrder": 12}]},
+                sprite("Glow1", "firefly", [0.5, 0.5], "#fff3a0ff", order=13, position=[0.4, 1.5], additive=True),
+                sprite("Glow2", "firefly", [0.4, 0.4], "#fff3a0ff", order=13, position=[-0.3, 0.2], additive=True),
+                sprite("Glow3", "firefly", [0.6, 0.6], "#fff3a0ff", order=13, position=[0.2, -1.4], additive=True),
+                sprite("Glow4", "firefly", [0.35, 0.35], "#fff3a0ff", order=13, position=[-0.4, 2.8], additive=True),
+            ]}
+
+
+def end_ground():
+    return {"//": "Spawned by the fireflies: the landing that completes the level, and the exit beyond it.",
+            "name": "EndGround", "layer": "Ground",
+            "components": [{"type": "EndGround"}, {"type": "BoxCollider2D", "size": [16, 1], "offset": [7, 0],
+                                                   "friction": 0},
+                           {"type": "SpriteRenderer", "sprite": "ground", "size": [16, 1], "color": INK,
+                            "sortingOrder": 5}],
+            "children": [
+                {"name": "Detect", "tag": "EndGroundDetect", "position": [0, 1.5],
+                 "components": [trigger_box([6, 3], [-1, 0])]},
+                {"name": "Exit", "tag": "End Lvl", "position": [13, 1.5], "components": [trigger_box([1, 3])]},
+                sprite("Flag", "flag", [1.5, 2.5], GOLD, order=6, position=[13, 1.75]),
+            ]}
+
+
+def wall_detect():
+    return {"name": "WallDetect", "components": [{"type": "WallDetect", "firefly": "FireFlies StartWall"},
+                                                 trigger_box([1, 14])]}
+
+
+def falling_spike():
+    return {"name": "FallingSpike", "components": [
+        {"type": "FSpike", "speed": -9}, {"type": "Spike"}, trigger_box([0.6, 1.0]),
+        {"type": "SpriteRenderer", "sprite": "spike", "size": [0.8, 1.2], "color": DANGER, "sortingOrder": 9}]}
+
+
+def scenery(name, sprite_name, size, color, layer="Middle", z=5):
+    return {"name": name, "position": [0, 0, z], "components": [
+        {"type": "SpriteRenderer", "sprite": sprite_name, "size": size, "color": color, "sortingLayer": layer}]}
+
+
+def game_controller():
+    return {"//": "The progress holder. Every scene carries one as a root object: the first one keeps itself "
+                  "across scene loads and later copies remove themselves.",
+            "name": "GameController", "components": [{"type": "GameController"}]}
+
+
+def all_templates():
+    return {
+        "GameController": game_controller(),
+        "Level": level_base(),
+        "Ground": ground(), "Hinge": hinge(), "Spikes": spikes(), "Chain": chain(), "Hammer": hammer(),
+        "BladeRig": blade(), "Cannon": cannon(), "Bullet": bullet(), "Enemy": enemy(), "Coin": coin(),
+        "EnergyOrb": energy_orb(), "Jumper": jumper(), "WallDetect": wall_detect(),
+        "FireFlies StartWall": fireflies(), "EndGround": end_ground(), "FallingSpike": falling_spike(),
+        "DashPuff": effect("DashPuff", "soft_circle", "#ffffff66", 0.9, 0.3),
+        "JumpPuff": effect("JumpPuff", "cloud", "#ffffffaa", 1.2, 0.5),
+        "DeathBurst": effect("DeathBurst", "star", DANGER, 2.6, 0.8),
+        "CoinSparkle": effect("CoinSparkle", "sparkle", GOLD, 1.2, 0.5),
+        "HingeBreak": effect("HingeBreak", "star", "#ffffffcc", 2.0, 0.6),
+        "Tree": scenery("Tree", "trees", [6, 5], "#3b2757ff"),
+        "Hill": scenery("Hill", "hill", [18, 5], "#43305fff", layer="Far", z=10),
+        "Cloud": scenery("Cloud", "cloud", [5, 2.2], "#ffffff30", layer="Far", z=12),
+    }

@@ -2,3 +2,7 @@
 add_test(NAME cli_contract
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/run_cli_tests.sh $<TARGET_FILE:tetherline> ${CMAKE_CURRENT_SOURCE_DIR}/data)
 set_tests_properties(cli_contract PROPERTIES LABELS cli TIMEOUT 300)
+
+# The autopilot finishes levels 1 to 5 and the progress is banked, saved and loaded again.
+add_test(NAME cli_autopilot_levels COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/run_autopilot_tests.sh $<TARGET_FILE:tetherline>)
+set_tests_properties(cli_autopilot_levels PROPERTIES LABELS cli TIMEOUT 600)

@@ -199,9 +199,13 @@ bool Autopilot::ClickContinue(Input& input) {
   GameplayController* gc = GameplayController::instance.Get();
   if (!gc || !gc->levelFinishedPanel || !gc->levelFinishedPanel->activeInHierarchy()) {
     clickStage_ = 0;
+    panelSeenAt_ = -1;
     return false;
   }
   if (clickStage_ == 0) {
+    // A player reads the score first: wait a second of real time after the panel shows.
+    if (panelSeenAt_ < 0) panelSeenAt_ = world_.clock().realtimeSinceStartup();
+    if (world_.clock().realtimeSinceStartup() - panelSeenAt_ < 1.0) return true;
     // The panel's own buttons: take the one that continues (its action banks the coins).
     for (Button* b : gc->levelFinishedPanel->GetComponentsInChildren<Button>()) {
       if (!b->interactable) continue;

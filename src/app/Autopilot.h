@@ -51,6 +51,7 @@ class Autopilot {
   int tapStage_ = 0;        // double tap in progress: 1 = first press down, 2 = released, 3 = second down
   int clickStage_ = 0;
   Vec2 clickAt_;
+  double panelSeenAt_ = -1;  // real time at which the level-finished panel was first seen
   long long lastScene_ = -1;
   // Developers: TETHER_AUTOPILOT_TRACE=N prints what the autopilot sees every N frames.
   bool trace_ = std::getenv("TETHER_AUTOPILOT_TRACE") != nullptr;

@@ -66,7 +66,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     else if (a == "--assets") cl.assets = value();
     else if (a == "--data-dir") cl.dataDir = value();
     else if (a == "--frames") cl.frames = ParseInteger(a, value(), 0);
-    else if (a == "--dt") cl.dt = ParsePositive(a, value());
+    else if (a == "--dt") { cl.dt = ParsePositive(a, value()); cl.dtGiven = true; }
     else if (a == "--input") cl.input = value();
     else if (a == "--record") cl.record = value();
     else if (a == "--dump") cl.dump = value();

@@ -14,6 +14,7 @@ struct CommandLine {
   std::optional<std::string> dataDir;
   std::optional<long long> frames;
   double dt = 1.0 / 60.0;
+  bool dtGiven = false;  ///< --dt was on the command line
   std::optional<std::string> input;
   std::optional<std::string> record;
   std::optional<std::string> dump;

@@ -88,6 +88,9 @@ int Run(const CommandLine& options, const char* argv0) {
   handlers.adReport = [&](const std::string& result) { app.ReportAd(result); };
   handlers.quit = [&] { quit = true; };
 
+  // Scripted, timed or pictured runs simulate fixed frames even in a window, so that they
+  // replay exactly as headless; the window still paces itself in real time.
+  const bool fixedFrames = options.headless || options.input || options.dtGiven || options.screenshot;
   for (long long frame = 0; !quit && (!options.frames || frame < *options.frames); ++frame) {
     Input& input = world.input();
     if (!platform->PumpEvents(input)) break;
@@ -98,7 +101,7 @@ int Run(const CommandLine& options, const char* argv0) {
     // In the background the game clock stands still; nothing is simulated or heard.
     const bool foreground = platform->IsForeground();
     if (AudioDevice* audio = world.services().audio.get()) audio->SetPaused(!foreground);
-    world.RunFrame(foreground ? seconds : 0.0);
+    world.RunFrame(foreground ? (fixedFrames ? options.dt : seconds) : 0.0);
     if (options.screenshot && frame == options.screenshotFrame) {
       if (!platform->SaveScreenshot(*options.screenshot)) Log::Warning("screenshots need a window; none written");
     }

@@ -10,7 +10,7 @@ command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/setup.sh --
 
 run_game() {  # screenshot, click?
   local shot=$1 click=$2
-  "$bin" --scene test_widgets --data-dir "$work/data" --frames 240 --screenshot "$shot" --at-frame 200 \
+  "$bin" --scene "$(dirname "$bin")/assets/scenes/test_widgets.json" --data-dir "$work/data" --frames 240 --screenshot "$shot" --at-frame 200 \
     >"$work/game.log" 2>&1 &
   local pid=$!
   local win

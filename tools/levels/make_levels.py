@@ -41,7 +41,9 @@ class Level:
         self.add("Hinge", x, y)
 
     def spikes(self, x0, x1, y=GROUND_TOP):
-        self.add("Spikes", (x0 + x1) / 2, y + 0.5, scale=[x1 - x0, 1])
+        """One spike object per metre, so that the row keeps the spikes' shape at any length."""
+        for i in range(int(round(x1 - x0))):
+            self.add("Spikes", x0 + i + 0.5, y + 0.5)
 
     def coins(self, points):
         for x, y in points:

@@ -182,8 +182,8 @@ def camera():
         "name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
         "components": [
             {"type": "Camera", "orthographicSize": 6.5, "backgroundColor": "#2b1b45ff"},
-            {"type": "CameraFollow", "playerPos": "Player", "speed": 4, "minX": -2, "maxX": 400, "minY": -1.5,
-             "maxY": 6},
+            {"type": "CameraFollow", "playerPos": "Player", "speed": 4, "minX": -2, "maxX": 400, "minY": 0,
+             "maxY": 2.5},
             {"type": "CameraShakeController"},
             {"type": "RippleEffect", "refractionStrength": 0.5, "reflectionStrength": 0.6, "waveSpeed": 1.25,
              "reflectionColor": [1, 0.85, 0.6, 1]},
@@ -247,7 +247,7 @@ def hinge():
 
 
 def spikes():
-    return {"//": "A row of spikes, 1 m wide at scale 1: scale in x for a longer row.", "name": "Spikes",
+    return {"//": "A metre of spikes; levels lay them side by side.", "name": "Spikes",
             "components": [{"type": "Spike"}, trigger_box([0.9, 0.5], [0, -0.2]),
                            {"type": "SpriteRenderer", "sprite": "spikes", "size": [1, 1], "color": INK,
                             "sortingOrder": 6}]}

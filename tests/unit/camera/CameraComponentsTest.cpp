@@ -35,7 +35,9 @@ TEST_F(CameraComponents, FollowStartsPastTheLevelsStartLine) {
     hook->Level = c.level;
     const Vec3 cam = CameraAfterOneFrameWithCharacterAt(c.x);
     EXPECT_EQ(cam == (Vec3{0, 0, -10}), !c.follows) << "level " << c.level << " x " << c.x;
-    if (c.follows) EXPECT_EQ(cam, (Vec3{c.x, 2, 0})) << "level " << c.level << " x " << c.x;
+    if (c.follows) {
+      EXPECT_EQ(cam, (Vec3{c.x, 2, 0})) << "level " << c.level << " x " << c.x;
+    }
   }
 }
 

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The autopilot plays levels 1 to 5 headless from what it sees; each run must end in the next
+# scene with "levelAt" raised and the level's coins banked and saved. A second run on the same
+# data directory must load the saved coins.
+# usage: run_autopilot_tests.sh TETHERLINE
+set -uo pipefail
+bin=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+for level in 1 2 3 4 5; do
+  data="$work/data$level"
+  if ! "$bin" --headless --autopilot --scene "level0$level" --data-dir "$data" --frames 1300 \
+      --dump "$work/l$level.json" 2>"$work/err$level.txt"; then
+    echo "FAIL: level $level run failed"; cat "$work/err$level.txt"; failures=$((failures + 1)); continue
+  fi
+  next=$((level + 1)); [[ $level -eq 5 ]] && next=0  # the last level made so far returns to the title
+  python3 - "$work/l$level.json" "$level" "$next" <<'PY' || failures=$((failures + 1))
+import json, sys
+dump, level, nxt = json.load(open(sys.argv[1])), int(sys.argv[2]), int(sys.argv[3])
+holder = next(o["components"]["GameController"] for o in dump["objects"] if "GameController" in o["components"])
+problems = []
+if dump["scene"]["index"] != nxt:
+    problems.append("scene %s loaded, expected %d" % (dump["scene"], nxt))
+if dump["prefs"].get("levelAt") != level + 1:
+    problems.append("levelAt is %s, expected %d" % (dump["prefs"].get("levelAt"), level + 1))
+if holder["coins"] <= 0 or holder["data"]["coins"] != holder["coins"]:
+    problems.append("coins not banked and saved: holder %s, file %s" % (holder["coins"], holder["data"]["coins"]))
+if holder["highScore"] != holder["coins"] * 27 and holder["highScore"] <= 0:
+    problems.append("no high score recorded")
+print("level %d: %s" % (level, "; ".join(problems) if problems else
+      "next scene %d, levelAt %d, %d coins banked" % (nxt, level + 1, holder["coins"])))
+sys.exit(1 if problems else 0)
+PY
+done
+
+# The saved progress is what a later run starts from.
+"$bin" --headless --scene level02 --data-dir "$work/data1" --frames 2 --dump "$work/reload.json" 2>/dev/null
+python3 - "$work/l1.json" "$work/reload.json" <<'PY' || failures=$((failures + 1))
+import json, sys
+def holder(path):
+    d = json.load(open(path))
+    return next(o["components"]["GameController"] for o in d["objects"] if "GameController" in o["components"])
+before, after = holder(sys.argv[1]), holder(sys.argv[2])
+ok = after["coins"] == before["coins"] and after["highScore"] == before["highScore"]
+print("reload: %s" % ("saved coins %d and high score %d are loaded" % (after["coins"], after["highScore"]) if ok else
+      "loaded %s/%s, saved %s/%s" % (after["coins"], after["highScore"], before["coins"], before["highScore"])))
+sys.exit(0 if ok else 1)
+PY
+
+if [[ $failures -ne 0 ]]; then echo "$failures failure(s)"; exit 1; fi

@@ -39,7 +39,12 @@ const nlohmann::json& RecipeFields::Required(std::string_view key) {
 namespace {
 
 std::string Range(double min, double max) {
-  return "[" + nlohmann::json(min).dump() + ", " + nlohmann::json(max).dump() + "]";
+  std::string range = "[";  // built step by step: GCC 12 at -O3 warns about one long concatenation
+  range += nlohmann::json(min).dump();
+  range += ", ";
+  range += nlohmann::json(max).dump();
+  range += "]";
+  return range;
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #pragma once
 // Small components and a scratch asset folder shared by the runtime tests.
+#include <stdlib.h>
+
 #include <filesystem>
+#include <stdexcept>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -36,9 +39,10 @@ class Journal : public Component {
 class ScratchAssets {
  public:
   ScratchAssets() {
-    root_ = std::filesystem::temp_directory_path() /
-            ("tether-assets-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "-" +
-             std::to_string(counter()++));
+    // A fresh directory of its own: test processes run side by side.
+    std::string pattern = (std::filesystem::temp_directory_path() / "tether-assets-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
+    root_ = pattern;
     std::filesystem::create_directories(root_ / "scenes");
     std::filesystem::create_directories(root_ / "templates");
     Write("project.json", {{"layers", {"Default", "Ground"}},
@@ -58,10 +62,6 @@ class ScratchAssets {
   const std::filesystem::path& root() const { return root_; }
 
  private:
-  static int& counter() {
-    static int c = 0;
-    return c;
-  }
   std::filesystem::path root_;
 };
 

@@ -18,6 +18,7 @@ TEST_F(PlayerContacts, JumperOnLevelOneThrowsUpShowsTheHoldIconAndSlowsTime) {
   hook->canPlay = false;
   body->SetVelocity({4, -20});
   Collider2D* jumper = AddTrigger("jumper");
+  const Ref<GameObject> jumperObject(jumper->gameObject());  // tells "gone" without touching freed memory
   player->OnTriggerEnter(*jumper);
   EXPECT_TRUE(hook->canPlay);
   EXPECT_EQ(body->velocity(), (Vec2{4, 9}));  // horizontal kept, vertical replaced
@@ -26,11 +27,11 @@ TEST_F(PlayerContacts, JumperOnLevelOneThrowsUpShowsTheHoldIconAndSlowsTime) {
   EXPECT_FLOAT_EQ(world->clock().fixedDeltaTime(), 0.025f);
 
   Frames(10);  // 1/6 real s = 1/24 scaled s
-  EXPECT_FALSE(jumper->IsDestroyed());
+  EXPECT_TRUE(jumperObject);
   Frames(60);  // past 0.25 scaled s: time is back to normal
   EXPECT_FLOAT_EQ(world->clock().timeScale(), 1.0f);
   Frames(40);  // past 0.5 scaled s: the jumper is gone
-  EXPECT_TRUE(jumper->IsDestroyed());
+  EXPECT_TRUE(jumperObject.IsMissing());
   EXPECT_TRUE(holdIcon->activeSelf());
   Frames(120);  // 2 s after the contact the icon goes again
   EXPECT_FALSE(holdIcon->activeSelf());
@@ -123,13 +124,14 @@ TEST_F(EnemyRows, EachProtectionRowRewardsAndDestroysTheEnemy) {
     }
     Frame();
     Collider2D* touched = AddTrigger("Enemy");
+    const Ref<GameObject> touchedObject(touched->gameObject());
     player->megaDash = c.mega;
     player->isShield = c.shield;
     player->OnTriggerEnter(*touched);
     Frame();
     EXPECT_EQ(Gifts(), c.rewards) << c.mega << c.shield;
     EXPECT_EQ(Plays("explosion"), c.rewards) << c.mega << c.shield;
-    EXPECT_EQ(touched->IsDestroyed(), c.rewards > 0) << c.mega << c.shield;
+    EXPECT_EQ(touchedObject.IsMissing(), c.rewards > 0) << c.mega << c.shield;
     // This side clears neither flag: the enemy's own handler and the controller do.
     EXPECT_EQ(player->megaDash, c.mega);
     EXPECT_EQ(player->isShield, c.shield);
@@ -139,13 +141,14 @@ TEST_F(EnemyRows, EachProtectionRowRewardsAndDestroysTheEnemy) {
 TEST_F(PlayerContacts, FallenSpikeDropsAnUpsideDownCopyTwelveUnitsAbove) {
   player->fSpike = {"fallen"};
   Collider2D* trigger = AddTrigger("Fallen Spike");
+  const Ref<GameObject> triggerObject(trigger->gameObject());
   player->OnTriggerEnter(*trigger);
   Frame();
   GameObject* copy = world->Find("Fallen copy");
   ASSERT_NE(copy, nullptr);
   EXPECT_NEAR(copy->transform().position().y - character->transform().position().y, 12.0f, 0.05f);
   EXPECT_NEAR(std::fmod(copy->transform().rotation() + 360.0f, 360.0f), 180.0f, 1e-3f);
-  EXPECT_TRUE(trigger->IsDestroyed());
+  EXPECT_TRUE(triggerObject.IsMissing());
 }
 
 TEST_F(PlayerContacts, FlipZonesActOnceAndSwitchTheirObjects) {

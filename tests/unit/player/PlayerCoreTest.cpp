@@ -103,6 +103,7 @@ TEST_F(PlayerCore, DamageWithALifeLeftChangesNothing) {
 TEST_F(PlayerCore, DamageWithoutLivesDestroysTheCharacter) {
   gameplay->playerLives = 0;
   const Vec3 at = character->transform().position();
+  const Ref<GameObject> characterRef(character);  // tells "gone" without touching freed memory
   player->Damage();
   EXPECT_EQ(Plays("hurt"), 1);
   GameObject* puff = world->Find("Puff");
@@ -111,7 +112,7 @@ TEST_F(PlayerCore, DamageWithoutLivesDestroysTheCharacter) {
   EXPECT_FLOAT_EQ(shake->shakeTimeLeft(), 0.3f);
   EXPECT_FLOAT_EQ(shake->power(), 0.3f);
   Frame();
-  EXPECT_TRUE(character->IsDestroyed());
+  EXPECT_TRUE(characterRef.IsMissing());
   EXPECT_FALSE(Player::instance.Exists());
 }
 

@@ -135,6 +135,7 @@ TEST_F(HingeWear, CracksAtTwoAndThreeAndAHalfAndBreaksAtFiveFromLevel26) {
   hook->Level = 26;
   hook->effect = {"puff"};
   GameObject* h = AddHinge({0, 4}, true);
+  const Ref<GameObject> hinge(h);  // tells "gone" without touching freed memory
   auto* first = h->FindChild("First")->GetComponent<SpriteRenderer>();
   auto* second = h->FindChild("Second")->GetComponent<SpriteRenderer>();
   HoldFor(1.95);
@@ -147,9 +148,9 @@ TEST_F(HingeWear, CracksAtTwoAndThreeAndAHalfAndBreaksAtFiveFromLevel26) {
   Frames(6);  // 3.55 s
   EXPECT_TRUE(second->enabled());
   Frames(84);  // 4.95 s
-  EXPECT_FALSE(h->IsDestroyed());
+  EXPECT_TRUE(hinge);
   Frames(6);  // 5.05 s
-  EXPECT_TRUE(h->IsDestroyed());
+  EXPECT_TRUE(hinge.IsMissing());
   EXPECT_EQ(Plays("explosion"), 1);
   EXPECT_NE(world->Find("Puff"), nullptr);
   EXPECT_FALSE(line->enabled());

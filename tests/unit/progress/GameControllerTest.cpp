@@ -2,6 +2,8 @@
 // and the single surviving holder.
 #include <gtest/gtest.h>
 
+#include "GameDataTestStreams.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -20,21 +22,10 @@
 namespace tether {
 namespace {
 
+using test_streams::FirstStartRecord;
+
 constexpr double kFrame = 1.0 / 60.0;
 
-GameData FirstStartRecord() {
-  GameData data;
-  data.setPlayers(std::vector<bool>{true});
-  std::vector<bool> levels(32, false);
-  levels[0] = true;
-  data.setLevels(levels);
-  std::vector<bool> weapons(6, false);
-  weapons[0] = true;
-  data.setWeapons(weapons);
-  data.setAchievements(std::vector<bool>(8, false));
-  data.setCollectedItems(std::vector<bool>(40, false));
-  return data;
-}
 
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

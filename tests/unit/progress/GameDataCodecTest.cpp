@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "GameDataTestStreams.h"
+
 #include <algorithm>
 #include <string_view>
 
@@ -8,20 +10,8 @@
 namespace tether {
 namespace {
 
-// The record a first start writes: only the first character, level and power-up slot set.
-GameData FirstStartRecord() {
-  GameData data;
-  data.setPlayers(std::vector<bool>{true});
-  std::vector<bool> levels(32, false);
-  levels[0] = true;
-  data.setLevels(levels);
-  std::vector<bool> weapons(6, false);
-  weapons[0] = true;
-  data.setWeapons(weapons);
-  data.setAchievements(std::vector<bool>(8, false));
-  data.setCollectedItems(std::vector<bool>(40, false));
-  return data;
-}
+using test_streams::FirstStartRecord;
+
 
 class ExpectedBytes {
  public:

@@ -25,6 +25,21 @@ inline std::vector<bool> Levels() {
 }
 
 // The values every tolerant-reading case encodes, in one form or another.
+// The record a first start writes: only the first character, level and power-up slot set.
+inline GameData FirstStartRecord() {
+  GameData data;
+  data.setPlayers(std::vector<bool>{true});
+  std::vector<bool> levels(32, false);
+  levels[0] = true;
+  data.setLevels(levels);
+  std::vector<bool> weapons(6, false);
+  weapons[0] = true;
+  data.setWeapons(weapons);
+  data.setAchievements(std::vector<bool>(8, false));
+  data.setCollectedItems(std::vector<bool>(40, false));
+  return data;
+}
+
 inline GameData Expected() {
   GameData data;
   data.setShield(true);

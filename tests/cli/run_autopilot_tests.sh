@@ -35,6 +35,13 @@ sys.exit(1 if problems else 0)
 PY
 done
 
+# Play is deterministic: two autopilot runs of a level give the same state, bit for bit.
+for run in 1 2; do
+  "$bin" --headless --autopilot --scene level03 --data-dir "$work/same$run" --frames 600 --dump "$work/same$run.json" 2>/dev/null
+done
+if cmp -s "$work/same1.json" "$work/same2.json"; then echo "determinism: two runs of level 3 agree"
+else echo "FAIL: two autopilot runs of level 3 differ"; failures=$((failures + 1)); fi
+
 # The saved progress is what a later run starts from.
 "$bin" --headless --scene level02 --data-dir "$work/data1" --frames 2 --dump "$work/reload.json" 2>/dev/null
 python3 - "$work/l1.json" "$work/reload.json" <<'PY' || failures=$((failures + 1))

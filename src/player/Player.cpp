@@ -2,6 +2,7 @@
 
 #include "camera/CameraShakeController.h"
 #include "grapple/grapplinggun.h"
+#include "platform/Analytics.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
 #include "platform/BoxCollider2D.h"
@@ -35,7 +36,7 @@ void Player::Start() {
   cl = gameObject()->GetComponentInChildren<Collider2D>();
   bcl = GetComponent<BoxCollider2D>();
   dashTime = startDashTime;
-  // Analytics are only switched on; the game sends no events, so there is nothing to call.
+  Analytics::Initialize();  // switched on only: the game sends no events
   ShieldB();
   JetPackB();
   DisappearB();

@@ -19,7 +19,8 @@ namespace {
 bool IsComment(const std::string& key) { return key.rfind("//", 0) == 0; }
 
 void OnlyKeys(const nlohmann::json& j, std::initializer_list<const char*> keys, const std::string& where) {
-  for (const auto& [key, value] : j.items()) {
+  for (const auto& item : j.items()) {
+    const std::string& key = item.key();
     if (IsComment(key)) continue;
     if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; })) Bad(where, "unknown key '" + key + "'");
   }

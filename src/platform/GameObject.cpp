@@ -64,7 +64,10 @@ Component* GameObject::AddComponent(const ComponentType& type) {
 
 void GameObject::AttachComponent(std::shared_ptr<Component> component) {
   component->owner_ = this;
-  if (!component->type_) component->type_ = TypeRegistry::Get().FindByTypeId(typeid(*component));
+  if (!component->type_) {
+    const Component& c = *component;
+    component->type_ = TypeRegistry::Get().FindByTypeId(typeid(c));
+  }
   components_.push_back(component);
   world_->OnComponentAttached(*component);
 }

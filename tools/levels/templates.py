@@ -286,11 +286,12 @@ def blade():
 
 
 def cannon():
-    return {"name": "Cannon",
-            "components": [{"type": "Cannon", "Bullet": "Bullet", "shootPoint": "Cannon/Muzzle", "fireRate": 2.2},
-                           {"type": "SpriteRenderer", "sprite": "cannon", "size": [1.4, 1.4], "color": INK,
-                            "sortingOrder": 7}],
-            "children": [{"name": "Muzzle", "position": [0, 0.9]}]}
+    return {"//": "A cannon on the ground firing straight up.", "name": "Cannon",
+            "components": [{"type": "Cannon", "Bullet": "Bullet", "shootPoint": "Cannon/Muzzle", "fireRate": 2.2}],
+            "children": [{"name": "Muzzle", "position": [0, 1.1]},
+                         sprite("Barrel", "cannon", [1.6, 1.1], INK, order=7, position=[0, 0.2], rotation=90),
+                         sprite("Glow", "soft_circle", [1.2, 1.2], "#ff4d6d66", order=6, position=[0, 1.0],
+                                additive=True)]}
 
 
 def bullet():

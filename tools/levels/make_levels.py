@@ -55,12 +55,6 @@ class Level:
             self.add("Coin", round(x, 2), y)
             x += step
 
-    def coin_arc(self, cx, cy, r, n=5):
-        import math
-        for i in range(n):
-            a = math.pi * (0.15 + 0.7 * i / (n - 1))
-            self.add("Coin", round(cx - r * math.cos(a), 2), round(cy - r * math.sin(a), 2))
-
     def orb(self, x, y):
         self.add("EnergyOrb", x, y, components=[{"type": "Energy", "manaBar": "EnergyBar"}])
 
@@ -131,15 +125,15 @@ def level1():
     lv.jumper(2)
     lv.coin_row(-2, 1, -3.2)
     lv.hinge(9, 4.7)
-    lv.coin_arc(9, 4.7, 4)
     lv.spikes(10, 20)
     lv.ground(14, 46)
     lv.hinge(22, 4.7)
     lv.spikes(25, 31)
-    lv.coin_arc(22, 4.7, 4)
     lv.hinge(34, 4.7)
     lv.coin_row(38, 46, -3.2)
     lv.orb(44, -3.2)
+    # Along the swings and throws a player makes (traced from the autopilot's run).
+    lv.coins([(5.1, 1.7), (9.9, 7), (14.8, 3.5), (20.1, -0.3), (24.9, -0.7), (29.7, -0.8), (34.5, 0.2), (39.4, 0.9), (44.2, -1.5)])
     lv.finish(46)
     decorate(lv, -20, 90)
     return lv, {"canPlay": False}
@@ -152,7 +146,6 @@ def level2():
     lv.hinge(9, 4.7)
     lv.spikes(8, 18)
     lv.hinge(21, 4.7)
-    lv.coin_arc(21, 5.9, 4)
     lv.spikes(24, 30)
     lv.hinge(38, 5.2)
     lv.hammer(43, 0.9, speed=60, limit=40)
@@ -160,6 +153,8 @@ def level2():
     lv.hinge(56, 5.2)
     lv.spikes(55, 61)
     lv.orb(58, 2)
+    # Along the swings and throws a player makes (traced from the autopilot's run).
+    lv.coins([(5.1, 1.7), (9.9, 7), (14.8, 3.5), (20.1, -0.2), (24.9, -0.3), (29.8, -1.1), (35.3, -0.4), (39.9, 1), (44.8, 2.4), (50.2, 1.5), (55, 1.2), (59.6, 0.5)])
     lv.finish(64)
     decorate(lv, -20, 110)
     return lv, {}
@@ -172,7 +167,6 @@ def level3():
     lv.hinge(9, 4.7)
     lv.spikes(8, 18)
     lv.hinge(21, 5.2)
-    lv.coin_arc(21, 6.4, 4)
     lv.blade(28, -3.2, half=2.5, speed=2.5)
     lv.hinge(36, 4.7)
     lv.spikes(36, 42)
@@ -180,6 +174,8 @@ def level3():
     lv.hinge(48, 4.7)
     lv.coin_row(52, 58, -3.2)
     lv.orb(56, -3.2)
+    # Along the swings and throws a player makes (traced from the autopilot's run).
+    lv.coins([(5.1, 1.7), (9.9, 7), (14.8, 3.5), (19.4, 0.4), (24.1, 0.1), (29.2, 0.7), (34.1, 1), (38.9, 0.8), (43.7, -1.1), (48.8, -0.4), (53.7, 0.5), (58.5, -1.8)])
     lv.finish(70)
     decorate(lv, -20, 120)
     return lv, {}
@@ -195,13 +191,14 @@ def level4():
     lv.cannon(27)
     lv.spikes(24, 32)
     lv.hinge(33, 5.2)
-    lv.coin_arc(33, 6.4, 4)
     lv.enemy(40)
     lv.hinge(45, 4.7)
     lv.spikes(44, 52)
     lv.hinge(56, 4.7)
     lv.coin_row(60, 66, -3.2)
     lv.orb(64, -3.2)
+    # Along the swings and throws a player makes (traced from the autopilot's run).
+    lv.coins([(5.1, 1.7), (9.9, 7), (14.8, 3.5), (19.6, -1.2), (24.3, -1.1), (29.1, -1.9), (34.1, 0.3), (39, 3.5), (43.6, 3.4), (48.4, -0.8), (53.1, -2.4), (57.9, -0.2), (62.8, 2.8), (67.6, 2.5), (72.2, -0.8)])
     lv.finish(80)
     decorate(lv, -20, 140)
     return lv, {}
@@ -218,7 +215,6 @@ def level5():
     lv.hinge(33, 5.2)
     lv.hammer(38, 0.9, speed=70, limit=40)
     lv.hinge(47, 5.2)
-    lv.coin_arc(47, 6.4, 4)
     lv.blade(54, -3.2, half=2.0, speed=3)
     lv.hinge(60, 4.7)
     lv.spikes(62, 68)
@@ -231,6 +227,8 @@ def level5():
     lv.hinge(96, 4.7)
     lv.coin_row(100, 106, -3.2)
     lv.orb(104, -3.2)
+    # Along the swings and throws a player makes (traced from the autopilot's run).
+    lv.coins([(5.1, 1.7), (9.9, 7), (14.8, 3.5), (19.4, 0.4), (24.3, -0), (29.5, -0.3), (34.1, 0.9), (39, 1.4), (43.5, 0.9), (48.3, 1), (53.2, -0.6), (58.5, -1), (63.5, 0.5), (68.3, 0.7), (73.2, 1.2), (78.2, -0.3), (83.2, -0.3), (88.1, -0.1), (92.7, -1.1), (97.4, 0.1), (102.2, 0.9), (107, -1.4)])
     lv.finish(110)
     decorate(lv, -20, 170)
     return lv, {}

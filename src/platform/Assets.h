@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,10 @@ class Assets {
   /// Registers an in-memory template (tests, tools).
   void AddTemplate(std::string name, nlohmann::json body);
 
+  /// Templates are checked once per asset set: true the first time a name is marked.
+  bool MarkTemplateChecked(std::string_view name) const { return checkedTemplates_.emplace(name).second; }
+  void ForgetTemplateCheck(std::string_view name) const { checkedTemplates_.erase(std::string(name)); }
+
   /// Finds the assets beside the binary, under the install prefix, or in the source tree.
   static std::filesystem::path Locate(const std::filesystem::path& executable);
 
@@ -62,6 +67,7 @@ class Assets {
   ProjectSettings project_;
   mutable std::map<std::string, nlohmann::json, std::less<>> cache_;
   std::map<std::string, nlohmann::json, std::less<>> inMemoryTemplates_;
+  mutable std::set<std::string, std::less<>> checkedTemplates_;
 };
 
 }  // namespace tether

@@ -1,6 +1,5 @@
 #include "platform/SceneLoader.h"
 
-#include <set>
 
 #include "platform/Assets.h"
 #include "platform/DataError.h"
@@ -34,14 +33,13 @@ GameObject* SceneLoader::BuildTemplate(std::string_view name, GameObject* parent
 }
 
 void SceneLoader::CheckTemplate(std::string_view name) {
-  static std::set<std::pair<const Assets*, std::string>, std::less<>> checked;
-  const auto key = std::make_pair(&world_.assets(), std::string(name));
-  if (!checked.insert(key).second) return;  // checked, or being checked further up (cycles)
+  const Assets& assets = world_.assets();
+  if (!assets.MarkTemplateChecked(name)) return;  // checked, or being checked further up (cycles)
   try {
     GameObject* probe = BuildTemplate(name, nullptr);
     world_.DiscardUnadopted(probe);
   } catch (...) {
-    checked.erase(key);
+    assets.ForgetTemplateCheck(name);
     throw;
   }
 }

@@ -193,7 +193,6 @@ def camera():
             sprite("Sky", "gradient_sky", [44, 14], "#ffffffff", layer="Background", position=[0, 0, 20]),
             sprite("Sun", "sun", [4.5, 4.5], "#ffd9a0ff", layer="Background", order=1, position=[6, 2.5, 19],
                    additive=True),
-            sprite("FarHills", "mountain", [44, 7], "#5a3a6cff", layer="Far", position=[0, -3.5, 15]),
             sprite("Vignette", "vignette", [44, 14], "#000000aa", layer="Effects", order=50, position=[0, 0, 1]),
         ],
     }
@@ -217,6 +216,11 @@ def level_base():
                           sound("Music", "music_level", volume=0.45, loop=True, play=True)]},
             {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
             camera(),
+            # Distant mountains drift behind everything else.
+            sprite("FarHills", "mountain", [64, 7], "#5a3a6cff", layer="Far", position=[0, -3.5, 15])
+            | {"components": [{"type": "SpriteRenderer", "sprite": "mountain", "size": [64, 7], "color": "#5a3a6cff",
+                               "sortingLayer": "Far", "sortingOrder": 0, "additive": False},
+                              {"type": "Parallax", "factor": 0.9, "yFactor": 0.8}]},
             character(),
             hud(),
             {"template": "SceneTransition"},
@@ -383,9 +387,11 @@ def falling_spike():
         {"type": "SpriteRenderer", "sprite": "spike", "size": [0.8, 1.2], "color": DANGER, "sortingOrder": 9}]}
 
 
-def scenery(name, sprite_name, size, color, layer="Middle", z=5):
+def scenery(name, sprite_name, size, color, layer="Middle", z=5, drift=0.0, rise=0.0):
+    """Background scenery; `drift` and `rise` are the shares of the camera's travel it follows."""
     return {"name": name, "position": [0, 0, z], "components": [
-        {"type": "SpriteRenderer", "sprite": sprite_name, "size": size, "color": color, "sortingLayer": layer}]}
+        {"type": "SpriteRenderer", "sprite": sprite_name, "size": size, "color": color, "sortingLayer": layer},
+        {"type": "Parallax", "factor": drift, "yFactor": rise}]}
 
 
 def game_controller():
@@ -407,7 +413,7 @@ def all_templates():
         "DeathBurst": effect("DeathBurst", "star", DANGER, 2.6, 0.8),
         "CoinSparkle": effect("CoinSparkle", "sparkle", GOLD, 1.2, 0.5),
         "HingeBreak": effect("HingeBreak", "star", "#ffffffcc", 2.0, 0.6),
-        "Tree": scenery("Tree", "trees", [6, 5], "#3b2757ff"),
-        "Hill": scenery("Hill", "hill", [18, 5], "#43305fff", layer="Far", z=10),
-        "Cloud": scenery("Cloud", "cloud", [5, 2.2], "#ffffff30", layer="Far", z=12),
+        "Tree": scenery("Tree", "trees", [6, 5], "#3b2757ff", drift=0.15),
+        "Hill": scenery("Hill", "hill", [18, 5], "#43305fff", layer="Far", z=10, drift=0.5, rise=0.3),
+        "Cloud": scenery("Cloud", "cloud", [5, 2.2], "#ffffff30", layer="Far", z=12, drift=0.7, rise=0.6),
     }

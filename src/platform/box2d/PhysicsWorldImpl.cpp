@@ -256,11 +256,7 @@ void PhysicsWorld::Impl::Attach(ColliderRecord& rec, BodyRecord& host) {
 void PhysicsWorld::Impl::Detach(ColliderRecord& rec) {
   BodyRecord* host = rec.host;
   if (!host) return;
-  for (b2Fixture* f : rec.fixtures) {
-    if (f->IsSensor()) --sensorFixtures_;
-    host->body->DestroyFixture(f);
-  }
-  rec.fixtures.clear();
+  DestroyFixtures(rec);
   std::erase(host->colliders, &rec);
   rec.host = nullptr;
   if (host->rigidbody) {
@@ -269,6 +265,14 @@ void PhysicsWorld::Impl::Detach(ColliderRecord& rec) {
     --host->users;
     ReleaseStaticBody(*host);
   }
+}
+
+void PhysicsWorld::Impl::DestroyFixtures(ColliderRecord& rec) {
+  for (b2Fixture* f : rec.fixtures) {
+    if (f->IsSensor()) --sensorFixtures_;
+    rec.host->body->DestroyFixture(f);
+  }
+  rec.fixtures.clear();
 }
 
 void PhysicsWorld::Impl::BuildFixtures(ColliderRecord& rec) {
@@ -292,11 +296,7 @@ void PhysicsWorld::Impl::BuildFixtures(ColliderRecord& rec) {
 void PhysicsWorld::Impl::Rebuild(ColliderRecord& rec) {
   BodyRecord* host = rec.host;
   if (!host) return;
-  for (b2Fixture* f : rec.fixtures) {
-    if (f->IsSensor()) --sensorFixtures_;
-    host->body->DestroyFixture(f);
-  }
-  rec.fixtures.clear();
+  DestroyFixtures(rec);
   BuildFixtures(rec);
   ApplyMass(*host);
   Wake(*host);

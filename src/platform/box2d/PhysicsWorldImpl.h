@@ -62,6 +62,7 @@ struct PhysicsWorld::Impl {
  private:
   void Attach(ColliderRecord& rec, BodyRecord& host);
   void Detach(ColliderRecord& rec);
+  void DestroyFixtures(ColliderRecord& rec);
   void BuildFixtures(ColliderRecord& rec);
   void SyncBody(BodyRecord& body);
   void Wake(BodyRecord& body);

@@ -1,19 +1,12 @@
 #include "level_objects/CannonUp.h"
 
-#include "level_objects/MotionRules.h"
-#include "platform/GameObject.h"
+#include "level_objects/Launcher.h"
 #include "platform/TypeRegistry.h"
 #include "platform/World.h"
 
 namespace tether {
 
-void CannonUp::Update() {
-  const motion::LauncherShot shot = motion::StepLauncher(world().clock().time(), canFire, fireRate);
-  if (!shot.fire) return;
-  canFire = shot.canFire;
-  if (!shootPoint || Bullet.empty()) return;  // an unfinished launcher keeps time, fires nothing
-  world().Instantiate(Bullet.name, shootPoint->transform().position(), kShotRotation);
-}
+void CannonUp::Update() { FireWhenDue(world(), Bullet, shootPoint, fireRate, canFire, kShotRotation); }
 
 // Scene keys:
 //   Bullet      template of the projectile                              (no default)

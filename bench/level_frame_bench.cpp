@@ -8,16 +8,16 @@
 #include <memory>
 
 #include "app/Autopilot.h"
-#include "platform/Assets.h"
-#include "platform/Button.h"
-#include "platform/DrawList.h"
-#include "platform/EventSystem.h"
-#include "platform/FrameRenderer.h"
-#include "platform/Log.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/TextureStore.h"
-#include "platform/UiRenderer.h"
-#include "platform/World.h"
+#include "platform/scene/Assets.h"
+#include "platform/ui/Button.h"
+#include "platform/render/DrawList.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/render/FrameRenderer.h"
+#include "platform/core/Log.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/TextureStore.h"
+#include "platform/ui/UiRenderer.h"
+#include "platform/core/World.h"
 #include "platform/box2d/PhysicsWorldImpl.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <cstdio>
 #include <map>
 
-#include "platform/BoxCollider2D.h"
-#include "platform/Log.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/World.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/core/World.h"
 
 namespace {
 

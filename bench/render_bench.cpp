@@ -4,16 +4,16 @@
 
 #include <memory>
 
-#include "platform/Assets.h"
-#include "platform/Camera.h"
-#include "platform/DrawList.h"
-#include "platform/FrameRenderer.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Screen.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TextureStore.h"
-#include "platform/World.h"
+#include "platform/scene/Assets.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/FrameRenderer.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/render/Screen.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextureStore.h"
+#include "platform/core/World.h"
 
 namespace tether {
 namespace {

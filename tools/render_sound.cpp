@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/SoundSynth.h"
-#include "platform/WavWriter.h"
+#include "platform/audio/SoundSynth.h"
+#include "platform/audio/WavWriter.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

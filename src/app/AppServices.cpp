@@ -3,18 +3,18 @@
 #include <optional>
 
 #include "app/Autopilot.h"
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/DrawList.h"
-#include "platform/EventSystem.h"
-#include "platform/FrameRenderer.h"
-#include "platform/Log.h"
-#include "platform/Platform.h"
-#include "platform/Preferences.h"
-#include "platform/Services.h"
-#include "platform/TextureStore.h"
-#include "platform/UiRenderer.h"
-#include "platform/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/render/DrawList.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/render/FrameRenderer.h"
+#include "platform/core/Log.h"
+#include "platform/system/Platform.h"
+#include "platform/system/Preferences.h"
+#include "platform/core/Services.h"
+#include "platform/render/TextureStore.h"
+#include "platform/ui/UiRenderer.h"
+#include "platform/core/World.h"
 
 namespace tether {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace tether {
 

@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace tether {
 

@@ -4,17 +4,17 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/Assets.h"
-#include "platform/AudioDevice.h"
-#include "platform/DataError.h"
-#include "platform/DrawList.h"
-#include "platform/Input.h"
-#include "platform/InputScript.h"
-#include "platform/Log.h"
-#include "platform/Platform.h"
-#include "platform/Services.h"
-#include "platform/StateDump.h"
-#include "platform/World.h"
+#include "platform/scene/Assets.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/scene/DataError.h"
+#include "platform/render/DrawList.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+#include "platform/core/Log.h"
+#include "platform/system/Platform.h"
+#include "platform/core/Services.h"
+#include "platform/scene/StateDump.h"
+#include "platform/core/World.h"
 #include "app/AppServices.h"
 
 namespace tether {

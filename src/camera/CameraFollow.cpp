@@ -2,8 +2,8 @@
 
 #include "camera/CameraRules.h"
 #include "grapple/grapplinggun.h"
-#include "platform/GameObject.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace tether {
 

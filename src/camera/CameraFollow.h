@@ -1,8 +1,8 @@
 #pragma once
 // Draws the camera toward the character inside a rectangle of allowed positions, once the
 // character has passed the level's start line.
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace tether {
 

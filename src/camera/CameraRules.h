@@ -1,7 +1,7 @@
 #pragma once
 // The arithmetic of the camera follow and the camera shake, free of the scene so that it can
 // be checked on its own.
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace tether::cameraRules {
 

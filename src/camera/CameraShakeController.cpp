@@ -1,11 +1,11 @@
 #include "camera/CameraShakeController.h"
 
 #include "camera/CameraRules.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Random.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/core/Random.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/core/World.h"
 
 namespace tether {
 

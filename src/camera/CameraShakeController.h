@@ -1,8 +1,8 @@
 #pragma once
 // The scene's camera shake service: any component starts a short shake that jolts the camera
 // left and down every frame while its power fades out.
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace tether {
 

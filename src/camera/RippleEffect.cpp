@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/Material.h"
-#include "platform/PostProcess.h"
-#include "platform/Screen.h"
-#include "platform/TextureStore.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/render/Camera.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Material.h"
+#include "platform/render/PostProcess.h"
+#include "platform/render/Screen.h"
+#include "platform/render/TextureStore.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/core/World.h"
 
 namespace tether {
 

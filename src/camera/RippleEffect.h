@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/AnimationCurve.h"
-#include "platform/Component.h"
-#include "platform/DrawList.h"
-#include "platform/Math.h"
+#include "platform/anim/AnimationCurve.h"
+#include "platform/core/Component.h"
+#include "platform/render/DrawList.h"
+#include "platform/core/Math.h"
 
 namespace tether {
 

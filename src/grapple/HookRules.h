@@ -3,7 +3,7 @@
 // own: which hinge a press grabs, the push a release gives and how a held hinge wears out.
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace tether::hook {
 

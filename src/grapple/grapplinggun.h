@@ -4,9 +4,9 @@
 // break. It also carries the level number that the whole scene reads.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/FieldCodec.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/core/Ref.h"
 
 namespace tether {
 

@@ -1,10 +1,10 @@
 #pragma once
 // The big coin of the finish: it shuttles between two points once the fireflies start the
 // finish, and caught by the character it is worth ten coins and slows time further.
-#include "platform/Component.h"
-#include "platform/FieldCodec.h"
-#include "platform/Math.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 
 namespace tether {
 

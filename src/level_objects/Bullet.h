@@ -1,7 +1,7 @@
 #pragma once
 // A projectile that flies along its own up axis and goes away a fixed time after its first
 // frame, whatever it touches on the way.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace tether {
 

@@ -1,8 +1,8 @@
 #include "level_objects/Cannon.h"
 
 #include "level_objects/Launcher.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/core/World.h"
 
 namespace tether {
 

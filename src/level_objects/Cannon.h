@@ -1,8 +1,8 @@
 #pragma once
 // A launcher that fires a copy of its projectile template, unrotated, every `fireRate` seconds of game time.
-#include "platform/Component.h"
-#include "platform/FieldCodec.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/core/Ref.h"
 
 namespace tether {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A static hanging chain that reports every touch of the character to the level controller.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace tether {
 

@@ -1,9 +1,9 @@
 #pragma once
 // A spinning blade that shuttles between two end points; its deadliness comes from a Spike
 // or Chain that the scene puts on it.
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 
 namespace tether {
 

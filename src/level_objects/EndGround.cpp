@@ -1,6 +1,6 @@
 #include "level_objects/EndGround.h"
 
-#include "platform/TypeRegistry.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace tether {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Marks the end ground of a level; the landing itself is handled by the character's contact
 // with the "EndGroundDetect" area.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace tether {
 

@@ -1,11 +1,11 @@
 #include "level_objects/Enemy.h"
 
 #include "camera/CameraShakeController.h"
-#include "platform/AudioSource.h"
-#include "platform/Collider2D.h"
-#include "platform/GameObject.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/core/World.h"
 #include "player/Player.h"
 #include "progress/GameplayController.h"
 

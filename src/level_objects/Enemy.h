@@ -1,9 +1,9 @@
 #pragma once
 // A walking foe: it kills the character unless hit by a mega dash or the shield, which
 // destroy it and leave its gift beside the character.
-#include "platform/Component.h"
-#include "platform/FieldCodec.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/core/Ref.h"
 
 namespace tether {
 

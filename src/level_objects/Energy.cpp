@@ -1,10 +1,10 @@
 #include "level_objects/Energy.h"
 
-#include "platform/AudioSource.h"
-#include "platform/Collider2D.h"
-#include "platform/GameObject.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/core/World.h"
 #include "player/ManaBar.h"
 
 namespace tether {

@@ -1,8 +1,8 @@
 #pragma once
 // An energy orb that tops up the dash-energy bar when the character takes it.
-#include "platform/Component.h"
-#include "platform/FieldCodec.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/core/Ref.h"
 
 namespace tether {
 

@@ -1,10 +1,10 @@
 #include "level_objects/FSpike.h"
 
 #include "level_objects/MotionRules.h"
-#include "platform/Collider2D.h"
-#include "platform/GameObject.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/core/World.h"
 #include "progress/GameplayController.h"
 
 namespace tether {

@@ -1,7 +1,7 @@
 #pragma once
 // A falling spike: it travels along its own down axis for ever and reports every touch of
 // the character to the level controller.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace tether {
 

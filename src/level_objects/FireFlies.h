@@ -1,9 +1,9 @@
 #pragma once
 // The trigger that starts a level's finish: it reveals the big coin, slows time, stops the
 // character's run and hook, and lays the end ground ahead.
-#include "platform/Component.h"
-#include "platform/FieldCodec.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/core/Ref.h"
 
 namespace tether {
 

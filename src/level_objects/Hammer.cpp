@@ -1,9 +1,9 @@
 #include "level_objects/Hammer.h"
 
 #include "level_objects/MotionRules.h"
-#include "platform/GameObject.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/core/World.h"
 
 namespace tether {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A pendulum hammer that swings between two angles; its deadliness comes from a Spike or
 // Chain that the scene puts on it.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace tether {
 

@@ -1,8 +1,8 @@
 #include "level_objects/Launcher.h"
 
 #include "level_objects/MotionRules.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 
 namespace tether {
 

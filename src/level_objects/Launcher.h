@@ -1,8 +1,8 @@
 #pragma once
 // The shot of a launcher (Cannon, CannonUp): both keep the same time and differ only in how
 // they turn their copies.
-#include "platform/FieldCodec.h"
-#include "platform/Ref.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/core/Ref.h"
 
 namespace tether {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A side wall that turns the character to run and face left, and shows the opposite wall.
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace tether {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The arithmetic behind the moving level objects (hammers, blades, launchers, projectiles,
 // the big coin), kept free of the scene so that it can be checked on its own.
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace tether::motion {
 

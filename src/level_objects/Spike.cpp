@@ -1,8 +1,8 @@
 #include "level_objects/Spike.h"
 
-#include "platform/Collider2D.h"
-#include "platform/GameObject.h"
-#include "platform/TypeRegistry.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/TypeRegistry.h"
 #include "progress/GameplayController.h"
 
 namespace tether {

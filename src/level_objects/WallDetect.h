@@ -1,7 +1,7 @@
 #pragma once
 // The first trigger of the finish: it spawns the fireflies ahead of the character, once.
-#include "platform/Component.h"
-#include "platform/FieldCodec.h"
+#include "platform/core/Component.h"
+#include "platform/scene/FieldCodec.h"
 
 namespace tether {
 

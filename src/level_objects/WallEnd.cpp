@@ -1,9 +1,9 @@
 #include "level_objects/WallEnd.h"
 
-#include "platform/Collider2D.h"
-#include "platform/GameObject.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/core/World.h"
 #include "player/Player.h"
 
 namespace tether {

@@ -1,6 +1,6 @@
 #pragma once
 // A trigger past the finish that gives back normal time and keeps the hook off.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace tether {
 

@@ -1,9 +1,9 @@
 #include "player/DoubleClick.h"
 
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/input/Input.h"
+#include "platform/core/Log.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/core/World.h"
 #include "player/Player.h"
 
 namespace tether {

@@ -1,8 +1,8 @@
 #pragma once
 // A double-tap detector that feeds the character's dash step a second press arriving within
 // its own (longer) window.
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace tether {
 

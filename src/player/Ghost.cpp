@@ -1,9 +1,9 @@
 #include "player/Ghost.h"
 
-#include "platform/GameObject.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/core/World.h"
 #include "player/Player.h"
 
 namespace tether {

@@ -1,9 +1,9 @@
 #pragma once
 // The character's after-images: every `ghostDelay` seconds a short-lived copy of the sprite
 // it sits beside is left behind.
-#include "platform/Component.h"
-#include "platform/FieldCodec.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/core/Ref.h"
 
 namespace tether {
 

@@ -1,11 +1,11 @@
 #include "player/ManaBar.h"
 
 #include "grapple/grapplinggun.h"
-#include "platform/GameObject.h"
-#include "platform/RawImage.h"
-#include "platform/RectTransform.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/core/World.h"
 #include "player/DashRules.h"
 #include "player/Player.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // The HUD's dash-energy bar: it owns the energy, refills it, draws it as a cropped scrolling
 // texture with an end marker, and takes a running dash's cost.
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "player/Mana.h"
 
 namespace tether {

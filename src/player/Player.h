@@ -7,9 +7,9 @@
 // PlayerPowerUps.cpp (the power-up buttons and the jetpack step).
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/FieldCodec.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/core/Ref.h"
 #include "player/DashRules.h"
 
 namespace tether {

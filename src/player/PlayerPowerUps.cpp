@@ -1,10 +1,10 @@
 // Player, part four of four: the power-up buttons shown at start and the jetpack's flight
 // step (one class, split by concern). The button actions themselves come with the power-ups.
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/core/World.h"
 #include "player/Player.h"
 #include "progress/GameController.h"
 

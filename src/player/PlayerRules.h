@@ -1,6 +1,6 @@
 #pragma once
 // The character's bounds rule, free of the scene so that it can be checked on its own.
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace tether::playerRules {
 

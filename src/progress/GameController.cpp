@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/core/World.h"
 
 namespace tether {
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "progress/GameData.h"
 #include "progress/GameDataFile.h"
 

@@ -3,7 +3,7 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/AtomicFile.h"
+#include "platform/system/AtomicFile.h"
 #include "progress/GameDataCodec.h"
 
 namespace tether {

@@ -3,9 +3,9 @@
 // reload, pause, restart and home, and the completion flow up to the next scene.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/FieldCodec.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/core/Ref.h"
 
 namespace tether {
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "platform/Preferences.h"
-#include "platform/Services.h"
-#include "platform/World.h"
+#include "platform/system/Preferences.h"
+#include "platform/core/Services.h"
+#include "platform/core/World.h"
 
 namespace tether {
 

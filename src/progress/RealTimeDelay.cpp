@@ -1,6 +1,6 @@
 #include "progress/RealTimeDelay.h"
 
-#include "platform/World.h"
+#include "platform/core/World.h"
 
 namespace tether {
 

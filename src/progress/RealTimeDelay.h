@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Sequence.h"
+#include "platform/core/Sequence.h"
 
 namespace tether {
 

@@ -1,7 +1,7 @@
 #include "progress/UIManager.h"
 
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/core/World.h"
 
 namespace tether {
 

@@ -1,7 +1,7 @@
 #include "ui/ShopSystem.h"
 
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/core/World.h"
 
 namespace tether {
 

@@ -17,8 +17,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/AudioDevice.h"
-#include "platform/SoundBank.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/SoundBank.h"
 #include "WaveRecording.h"
 
 namespace fs = std::filesystem;

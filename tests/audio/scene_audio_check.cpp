@@ -18,13 +18,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Assets.h"
-#include "platform/AudioDevice.h"
-#include "platform/AudioSource.h"
-#include "platform/GameObject.h"
-#include "platform/Services.h"
-#include "platform/SoundBank.h"
-#include "platform/World.h"
+#include "platform/scene/Assets.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Services.h"
+#include "platform/audio/SoundBank.h"
+#include "platform/core/World.h"
 #include "WaveRecording.h"
 
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/AtomicFile.h"
+#include "platform/system/AtomicFile.h"
 #include "progress/GameDataCodec.h"
 
 namespace {

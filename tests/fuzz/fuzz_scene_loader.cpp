@@ -7,11 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Assets.h"
-#include "platform/DataError.h"
-#include "platform/Log.h"
-#include "platform/SceneBuilder.h"
-#include "platform/World.h"
+#include "platform/scene/Assets.h"
+#include "platform/scene/DataError.h"
+#include "platform/core/Log.h"
+#include "platform/scene/SceneBuilder.h"
+#include "platform/core/World.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool quiet = (tether::Log::SetEcho(false), true);

@@ -1,7 +1,7 @@
 #include "platform/box2d/LayerFilter.h"
 
-#include "platform/Collider2D.h"
-#include "platform/GameObject.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/core/GameObject.h"
 #include "platform/box2d/PhysicsRecords.h"
 
 namespace tether {

@@ -7,7 +7,7 @@
 
 #include <box2d/box2d.h>
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace tether {
 

@@ -1,14 +1,14 @@
 // The PhysicsWorld contract on Box2D 2.4: component calls land on their records, queries
 // run against the b2World after it has followed any transforms code moved.
-#include "platform/PhysicsWorld.h"
+#include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Collider2D.h"
-#include "platform/GameObject.h"
-#include "platform/Joint2D.h"
-#include "platform/Rigidbody2D.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Joint2D.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/box2d/PhysicsWorldImpl.h"
 
 namespace tether {

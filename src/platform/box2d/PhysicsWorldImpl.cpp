@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <variant>
 
-#include "platform/Collider2D.h"
-#include "platform/GameObject.h"
-#include "platform/Joint2D.h"
-#include "platform/Rigidbody2D.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Joint2D.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/box2d/ShapeBuilder.h"
 
 namespace tether {

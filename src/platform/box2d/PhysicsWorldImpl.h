@@ -8,7 +8,7 @@
 
 #include <box2d/box2d.h>
 
-#include "platform/PhysicsWorld.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/box2d/LayerFilter.h"
 #include "platform/box2d/PhysicsRecords.h"
 #include "platform/box2d/TriggerTracker.h"

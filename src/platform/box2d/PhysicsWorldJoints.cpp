@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cfloat>
 
-#include "platform/DistanceJoint2D.h"
-#include "platform/GameObject.h"
-#include "platform/HingeJoint2D.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/SpringJoint2D.h"
+#include "platform/physics/DistanceJoint2D.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/HingeJoint2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/physics/SpringJoint2D.h"
 #include "platform/box2d/PhysicsWorldImpl.h"
 
 namespace tether {

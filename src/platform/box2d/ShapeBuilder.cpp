@@ -4,12 +4,12 @@
 #include <cmath>
 #include <string>
 
-#include "platform/BoxCollider2D.h"
-#include "platform/CircleCollider2D.h"
-#include "platform/EdgeCollider2D.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/PolygonCollider2D.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/EdgeCollider2D.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/physics/PolygonCollider2D.h"
 
 namespace tether {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
-#include "platform/Collider2D.h"
-#include "platform/GameObject.h"
-#include "platform/Rigidbody2D.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Rigidbody2D.h"
 
 namespace tether {
 

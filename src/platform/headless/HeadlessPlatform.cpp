@@ -1,8 +1,8 @@
 // The headless backend: no window, a fixed frame length that also drives the real clock,
 // a 1920×1080 screen and a silent audio device. Everything else runs as on a phone.
-#include "platform/AudioDevice.h"
-#include "platform/Platform.h"
-#include "platform/Screen.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/system/Platform.h"
+#include "platform/render/Screen.h"
 
 namespace tether {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <map>
 
-#include "platform/AudioDevice.h"
+#include "platform/audio/AudioDevice.h"
 
 namespace tether {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/Log.h"
-#include "platform/Material.h"
-#include "platform/TextureStore.h"
+#include "platform/core/Log.h"
+#include "platform/render/Material.h"
+#include "platform/render/TextureStore.h"
 
 namespace tether {
 

@@ -11,7 +11,7 @@
 
 #include <epoxy/gl.h>
 
-#include "platform/DrawList.h"
+#include "platform/render/DrawList.h"
 #include "platform/sdl/GlProgram.h"
 
 namespace tether {

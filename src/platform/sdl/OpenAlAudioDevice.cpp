@@ -6,7 +6,7 @@
 #include <cmath>
 #include <map>
 
-#include "platform/AudioDevice.h"
+#include "platform/audio/AudioDevice.h"
 
 namespace tether {
 

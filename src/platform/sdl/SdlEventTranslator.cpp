@@ -1,6 +1,6 @@
 #include "platform/sdl/SdlEventTranslator.h"
 
-#include "platform/Input.h"
+#include "platform/input/Input.h"
 
 namespace tether {
 

@@ -5,7 +5,7 @@
 // Left Ctrl or J the virtual button "Fire1".
 #include <SDL.h>
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace tether {
 

@@ -10,12 +10,12 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
-#include "platform/AudioDevice.h"
-#include "platform/DrawList.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Platform.h"
-#include "platform/Screen.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/render/DrawList.h"
+#include "platform/input/Input.h"
+#include "platform/core/Log.h"
+#include "platform/system/Platform.h"
+#include "platform/render/Screen.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/SdlEventTranslator.h"
 

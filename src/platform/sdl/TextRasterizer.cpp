@@ -1,15 +1,15 @@
 // SDL2_ttf behind TextRasterizer: TTF_Init needs only SDL's core, so headless runs and tests
 // rasterize the same glyphs as the windowed game.
-#include "platform/TextRasterizer.h"
+#include "platform/render/TextRasterizer.h"
 
 #include <map>
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
-#include "platform/Assets.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/scene/Assets.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 namespace tether {
 

@@ -1,5 +1,5 @@
 // The camera's follow and shake as components in a level.
-#include "../player/LevelFixture.h"
+#include "unit/player/LevelFixture.h"
 #include "camera/CameraFollow.h"
 
 namespace tether {

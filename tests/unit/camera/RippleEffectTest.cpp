@@ -2,10 +2,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "../player/LevelFixture.h"
-#include "platform/Material.h"
-#include "platform/Screen.h"
-#include "platform/TextureStore.h"
+#include "unit/player/LevelFixture.h"
+#include "platform/render/Material.h"
+#include "platform/render/Screen.h"
+#include "platform/render/TextureStore.h"
 
 namespace tether {
 namespace {

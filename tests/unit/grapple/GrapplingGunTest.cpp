@@ -1,5 +1,5 @@
 // The hook in a scene: press, hold, release and the wear of hinges from level 26 on.
-#include "../player/LevelFixture.h"
+#include "unit/player/LevelFixture.h"
 
 namespace tether {
 namespace {

@@ -1,7 +1,7 @@
 // Enemies: a mega dash or the shield beats them and leaves a gift; anything else of the
 // character dies on them.
 #include "level_objects/Enemy.h"
-#include "LevelObjectFixture.h"
+#include "unit/level_objects/LevelObjectFixture.h"
 
 namespace tether::testing {
 namespace {

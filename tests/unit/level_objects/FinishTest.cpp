@@ -5,7 +5,7 @@
 #include "level_objects/FireFlies.h"
 #include "level_objects/WallDetect.h"
 #include "level_objects/WallEnd.h"
-#include "LevelObjectFixture.h"
+#include "unit/level_objects/LevelObjectFixture.h"
 
 namespace tether::testing {
 namespace {

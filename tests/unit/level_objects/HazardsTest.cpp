@@ -13,8 +13,8 @@
 #include "level_objects/Hammer.h"
 #include "level_objects/MotionRules.h"
 #include "level_objects/Spike.h"
-#include "platform/Rigidbody2D.h"
-#include "LevelObjectFixture.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "unit/level_objects/LevelObjectFixture.h"
 
 namespace tether::testing {
 namespace {

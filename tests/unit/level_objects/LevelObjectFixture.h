@@ -11,12 +11,12 @@
 
 #include "camera/CameraShakeController.h"
 #include "grapple/grapplinggun.h"
-#include "platform/Assets.h"
-#include "platform/BoxCollider2D.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/scene/Assets.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/core/World.h"
 #include "player/Player.h"
 #include "progress/GameplayController.h"
 

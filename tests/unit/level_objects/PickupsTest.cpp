@@ -5,9 +5,9 @@
 #include "level_objects/Coin.h"
 #include "level_objects/Energy.h"
 #include "level_objects/FireFlies.h"
-#include "platform/Text.h"
+#include "platform/ui/Text.h"
 #include "player/ManaBar.h"
-#include "LevelObjectFixture.h"
+#include "unit/level_objects/LevelObjectFixture.h"
 
 namespace tether::testing {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "level_objects/Cannon.h"
 #include "level_objects/Hammer.h"
-#include "LevelObjectFixture.h"
+#include "unit/level_objects/LevelObjectFixture.h"
 
 namespace tether::testing {
 namespace {

@@ -1,8 +1,8 @@
 // Side walls turn the character: facing (the sprite's flip) and running direction together.
 #include "level_objects/LeftCollider.h"
 #include "level_objects/RightCollider.h"
-#include "platform/SpriteRenderer.h"
-#include "LevelObjectFixture.h"
+#include "platform/render/SpriteRenderer.h"
+#include "unit/level_objects/LevelObjectFixture.h"
 
 namespace tether::testing {
 namespace {

@@ -1,5 +1,5 @@
 // The character's contact rules: what each tagged trigger does to it and to the level.
-#include "LevelFixture.h"
+#include "unit/player/LevelFixture.h"
 #include "level_objects/Enemy.h"
 
 namespace tether {

@@ -1,5 +1,5 @@
 // The character's run, bounds, jetpack bookkeeping, Damage and CanRun.
-#include "LevelFixture.h"
+#include "unit/player/LevelFixture.h"
 
 namespace tether {
 namespace {

@@ -1,5 +1,5 @@
 // The dash: the double-tap window, the energy it needs and spends, its length and the detector.
-#include "LevelFixture.h"
+#include "unit/player/LevelFixture.h"
 #include "player/DoubleClick.h"
 
 namespace tether {

@@ -1,9 +1,9 @@
 // The character, its hook, bar and detector as a level scene writes them.
 #include <gtest/gtest.h>
 
-#include "../core/CoreTestSupport.h"
+#include "unit/platform/core/CoreTestSupport.h"
 #include "grapple/grapplinggun.h"
-#include "platform/TypeRegistry.h"
+#include "platform/scene/TypeRegistry.h"
 #include "player/DoubleClick.h"
 #include "player/ManaBar.h"
 #include "player/Player.h"

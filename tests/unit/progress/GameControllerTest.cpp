@@ -2,7 +2,7 @@
 // and the single surviving holder.
 #include <gtest/gtest.h>
 
-#include "GameDataTestStreams.h"
+#include "unit/progress/GameDataTestStreams.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "../platform/TempDirectory.h"
-#include "platform/Log.h"
-#include "platform/StateDump.h"
-#include "platform/World.h"
+#include "unit/platform/system/TempDirectory.h"
+#include "platform/core/Log.h"
+#include "platform/scene/StateDump.h"
+#include "platform/core/World.h"
 #include "progress/GameController.h"
 #include "progress/GameDataCodec.h"
 #include "progress/GameDataFile.h"

@@ -9,7 +9,7 @@
 #include <random>
 #include <thread>
 
-#include "../platform/TempDirectory.h"
+#include "unit/platform/system/TempDirectory.h"
 #include "progress/GameDataCodec.h"
 #include "progress/GameDataFile.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "GameDataTestStreams.h"
+#include "unit/progress/GameDataTestStreams.h"
 #include "progress/GameDataCodec.h"
 
 namespace tether {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "NrbfTestBuilder.h"
+#include "unit/progress/NrbfTestBuilder.h"
 #include "progress/GameData.h"
 
 // Streams shaped like the game's save file, and variations of them, for the reader tests.

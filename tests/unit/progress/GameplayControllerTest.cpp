@@ -2,14 +2,14 @@
 // restart, home, the plain scene buttons and the real-time wait.
 #include <gtest/gtest.h>
 
-#include "GameplayFlowSupport.h"
+#include "unit/progress/GameplayFlowSupport.h"
 #include "camera/CameraShakeController.h"
-#include "platform/Animator.h"
-#include "platform/AudioSource.h"
-#include "platform/Text.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/Text.h"
 #include "player/Player.h"
 #include "progress/GameDataFile.h"
-#include "platform/Preferences.h"
+#include "platform/system/Preferences.h"
 #include "progress/LevelUnlocks.h"
 #include "progress/RealTimeDelay.h"
 #include "progress/UIManager.h"

@@ -12,10 +12,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../platform/TempDirectory.h"
-#include "platform/Assets.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "unit/platform/system/TempDirectory.h"
+#include "platform/scene/Assets.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "progress/GameController.h"
 #include "progress/GameplayController.h"
 #include "ui/ShopSystem.h"

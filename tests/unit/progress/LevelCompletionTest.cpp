@@ -4,14 +4,14 @@
 
 #include <algorithm>
 
-#include "GameplayFlowSupport.h"
-#include "platform/AudioSource.h"
-#include "platform/Button.h"
-#include "platform/StateDump.h"
-#include "platform/Text.h"
+#include "unit/progress/GameplayFlowSupport.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/Button.h"
+#include "platform/scene/StateDump.h"
+#include "platform/ui/Text.h"
 #include "player/Player.h"
 #include "progress/GameDataFile.h"
-#include "platform/Preferences.h"
+#include "platform/system/Preferences.h"
 #include "progress/LevelUnlocks.h"
 
 namespace tether {

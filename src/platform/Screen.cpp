@@ -1,9 +1,0 @@
-#include "platform/Screen.h"
-
-namespace tether {
-
-void Screen::SetSize(Vec2 pixels) {
-  if (pixels.x > 0 && pixels.y > 0) size_ = pixels;
-}
-
-}  // namespace tether

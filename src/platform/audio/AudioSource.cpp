@@ -1,0 +1,168 @@
+#include "platform/audio/AudioSource.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "platform/scene/Assets.h"
+#include "platform/render/Camera.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Services.h"
+#include "platform/audio/SoundBank.h"
+#include "platform/core/Transform.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/core/World.h"
+
+namespace tether {
+
+namespace {
+
+// Worlds the app did not equip (unit tests, tools) play through a silent device, so that what
+// they play is still on record and headless runs stay the same from run to run.
+AudioDevice& DeviceOf(World& world) {
+  auto& audio = world.services().audio;
+  if (!audio) audio = CreateNullAudioDevice();
+  return *audio;
+}
+
+SoundBank& SoundsOf(World& world) {
+  auto& sounds = world.services().sounds;
+  if (!sounds) sounds = std::make_unique<SoundBank>(world.assets().root());
+  return *sounds;
+}
+
+// The clip called `name`. A sound that cannot be made (no recipe, a bad one) is warned about once
+// per world and replaced by the empty `standIn` of that name: the device sounds nothing for it but
+// keeps the play on record, and the game goes on without the sound.
+const AudioClip& ClipOf(World& world, const std::string& name, AudioClip& standIn) {
+  auto& unplayable = world.services().unplayableSounds;
+  standIn.name = name;
+  if (unplayable.count(name) != 0) return standIn;
+  try {
+    return *SoundsOf(world).Get(name);
+  } catch (const std::exception& e) {
+    unplayable.insert(name);
+    Log::Warning(std::string("sound not played: ") + e.what());
+    return standIn;
+  }
+}
+
+}  // namespace
+
+AudioDevice* AudioSource::ExistingDevice() const {
+  if (!gameObject() && !World::HasCurrent()) return nullptr;
+  return world().services().audio.get();
+}
+
+void AudioSource::OnEnable() {
+  if (playOnAwake && !clip.empty()) Play();
+}
+
+void AudioSource::LateUpdate() {
+  if (volume != appliedVolume_ || pitch != appliedPitch_) ApplyLevels();
+}
+
+// A clip that loops would never end on its own; one-shots and single plays ring out.
+void AudioSource::OnDisable() { StopLooping(); }
+void AudioSource::OnDestroy() { StopLooping(); }
+
+void AudioSource::StopLooping() {
+  if (!loop) return;
+  if (AudioDevice* device = ExistingDevice()) device->Stop(voice_);
+  voice_ = 0;
+}
+
+void AudioSource::Play() {
+  ++plays;
+  World& w = world();
+  AudioDevice& device = DeviceOf(w);
+  device.Stop(voice_);
+  voice_ = 0;
+  if (clip.empty()) return;
+  AudioClip standIn;
+  const AudioClip& sound = ClipOf(w, clip.name, standIn);
+  voice_ = device.Play(sound, volume, pitch, loop);
+  appliedVolume_ = volume;
+  appliedPitch_ = pitch;
+}
+
+void AudioSource::Stop() {
+  AudioDevice* device = ExistingDevice();
+  if (device) {
+    device->Stop(voice_);
+    for (const OneShot& shot : oneShots_) device->Stop(shot.voice);
+  }
+  voice_ = 0;
+  oneShots_.clear();
+}
+
+void AudioSource::PlayOneShot(const SoundRef& sound, float volumeScale) {
+  ++plays;
+  if (sound.empty()) return;
+  World& w = world();
+  AudioDevice& device = DeviceOf(w);
+  std::erase_if(oneShots_, [&](const OneShot& s) { return !device.IsPlaying(s.voice); });
+  AudioClip standIn;
+  const AudioDevice::VoiceId id = device.Play(ClipOf(w, sound.name, standIn), volume * volumeScale, pitch, false);
+  if (id != 0) oneShots_.push_back({id, volumeScale});
+  appliedVolume_ = volume;
+  appliedPitch_ = pitch;
+}
+
+bool AudioSource::isPlaying() const {
+  const AudioDevice* device = ExistingDevice();
+  if (!device) return false;
+  if (device->IsPlaying(voice_)) return true;
+  return std::any_of(oneShots_.begin(), oneShots_.end(), [&](const OneShot& s) { return device->IsPlaying(s.voice); });
+}
+
+void AudioSource::SetVolume(float value) {
+  volume = value;
+  ApplyLevels();
+}
+
+void AudioSource::SetPitch(float value) {
+  pitch = value;
+  ApplyLevels();
+}
+
+void AudioSource::ApplyLevels() {
+  appliedVolume_ = volume;
+  appliedPitch_ = pitch;
+  AudioDevice* device = ExistingDevice();
+  if (!device) return;
+  device->SetVolume(voice_, volume);
+  device->SetPitch(voice_, pitch);
+  for (const OneShot& shot : oneShots_) {
+    device->SetVolume(shot.voice, volume * shot.scale);
+    device->SetPitch(shot.voice, pitch);
+  }
+}
+
+void AudioSource::PlayClipAtPoint(const SoundRef& sound, Vec3 position, float volume) {
+  if (sound.empty() || !World::HasCurrent()) return;
+  World& w = World::Current();
+  AudioDevice& device = DeviceOf(w);
+  // The ear is where the player looks; a level scrolls far from the origin.
+  if (Camera* camera = Camera::MainOf(w)) {
+    const Vec3 ear = camera->transform().position();
+    device.SetListener(ear.x, ear.y);
+  }
+  AudioClip standIn;
+  device.PlayAt(ClipOf(w, sound.name, standIn), position.x, position.y, volume);
+}
+
+// Scene keys: clip (sound name), volume, pitch, loop, playOnAwake.
+TETHER_REGISTER(AudioSource, "AudioSource",
+                .Field("clip", &AudioSource::clip)
+                .Field("volume", &AudioSource::volume)
+                .Field("pitch", &AudioSource::pitch)
+                .Field("loop", &AudioSource::loop)
+                .Field("playOnAwake", &AudioSource::playOnAwake)
+                .State("plays", &AudioSource::plays)
+                .StateFn("isPlaying", [](const AudioSource& s) { return s.isPlaying(); })
+                .Operation("Play", &AudioSource::Play)
+                .Operation("Stop", &AudioSource::Stop));
+
+}  // namespace tether

@@ -1,0 +1,346 @@
+#include "platform/core/World.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/scene/Assets.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/input/Input.h"
+#include "platform/core/Log.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/core/Random.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/core/Services.h"
+
+namespace tether {
+
+namespace {
+World* gCurrent = nullptr;
+}  // namespace
+
+World::World(WorldSetup setup) : setup_(std::move(setup)), services_(std::make_unique<Services>()) {
+  if (!setup_.assets) setup_.assets = std::make_shared<Assets>("");
+  previousCurrent_ = gCurrent;
+  gCurrent = this;
+  services_->input = std::make_unique<Input>();
+  services_->random = std::make_unique<Random>(setup_.seed);
+  services_->physics = std::make_unique<PhysicsWorld>(*this);
+  clock_.SetFixedDeltaTime(setup_.assets->project().fixedDeltaTime);
+}
+
+World::~World() {
+  // Tear down every object (kept ones too) so that hooks and sequences end in order.
+  for (auto& o : objects_) {
+    if (!o->IsDestroyed() && !o->parent()) DestroyNow(*o);
+  }
+  sequences_.clear();
+  objects_.clear();
+  components_.clear();
+  services_.reset();
+  InstanceRegistry::ResetAll();
+  gCurrent = previousCurrent_;
+}
+
+World& World::Current() {
+  if (!gCurrent) throw std::logic_error("no world is running");
+  return *gCurrent;
+}
+bool World::HasCurrent() { return gCurrent != nullptr; }
+
+PhysicsWorld& World::physics() { return *services_->physics; }
+Input& World::input() { return *services_->input; }
+Random& World::random() { return *services_->random; }
+
+// --- Objects ---------------------------------------------------------------------------------
+
+GameObject* World::CreateObject(std::string name, GameObject* parent) {
+  auto object = std::make_shared<GameObject>(*this, std::move(name));
+  GameObject* raw = object.get();
+  objects_.push_back(std::move(object));
+  if (parent) {
+    raw->parent_ = parent;
+    parent->children_.push_back(raw);
+  }
+  return raw;
+}
+
+void World::Adopt(GameObject* root) {
+  const bool parentActive = !root->parent_ || root->parent_->activeInHierarchy_;
+  SetHierarchyActive(*root, root->activeSelf_ && parentActive);
+}
+
+GameObject* World::Spawn(std::string name, Vec3 position, GameObject* parent) {
+  GameObject* o = CreateObject(std::move(name), parent);
+  o->transform().SetPosition(position);
+  Adopt(o);
+  return o;
+}
+
+GameObject* World::Instantiate(std::string_view templateName, Vec3 position, float rotation, GameObject* parent) {
+  GameObject* o = SceneLoader(*this).BuildTemplate(templateName, parent);
+  o->transform().SetPosition(position);
+  o->transform().SetRotation(rotation);
+  Adopt(o);
+  return o;
+}
+
+GameObject* World::Instantiate(std::string_view templateName) {
+  GameObject* o = SceneLoader(*this).BuildTemplate(templateName, nullptr);
+  Adopt(o);
+  return o;
+}
+
+void World::DiscardUnadopted(GameObject* root) {
+  if (!root || root->activeInHierarchy_) return;
+  DestroyNow(*root);  // freed at the end of the frame, never in the middle of a hook pass
+}
+
+void World::OnComponentAttached(Component& c) {
+  components_.push_back(std::static_pointer_cast<Component>(c.shared_from_this()));
+  if (c.owner_->activeInHierarchy_) ActivateComponent(c);
+}
+
+void World::SetHierarchyActive(GameObject& object, bool active) {
+  if (object.IsDestroyed()) return;
+  const bool was = object.activeInHierarchy_;
+  object.activeInHierarchy_ = active;
+  if (active != was) {
+    // Copy: hooks may add components.
+    auto comps = object.components_;
+    for (auto& c : comps) {
+      if (c->IsDestroyed()) continue;
+      if (active) {
+        ActivateComponent(*c);
+      } else {
+        c->StopAllSequences();
+        DeactivateComponent(*c);
+      }
+    }
+  }
+  auto children = object.children_;
+  for (GameObject* child : children) SetHierarchyActive(*child, active && child->activeSelf_);
+}
+
+void World::ActivateComponent(Component& c) {
+  if (!c.owner_ || !c.owner_->activeInHierarchy_ || c.IsDestroyed()) return;
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    c.Awake();
+    if (!c.owner_ || !c.owner_->activeInHierarchy_) return;  // Awake may deactivate its object
+  }
+  if (c.enabled_ && !c.enabledCalled_) {
+    c.enabledCalled_ = true;
+    c.OnEnable();
+    if (!c.started_) pendingStart_.push_back(&c);
+  }
+}
+
+void World::DeactivateComponent(Component& c) {
+  if (c.enabledCalled_) {
+    c.enabledCalled_ = false;
+    c.OnDisable();
+  }
+}
+
+void World::Destroy(GameObject* object, float delaySeconds) {
+  if (!object || object->IsDestroyed()) return;
+  if (delaySeconds > 0) {
+    delayedDestroys_.push_back({object->weak_from_this(), clock_.time() + delaySeconds});
+  } else {
+    destroyQueue_.push_back(object);
+  }
+}
+
+void World::Destroy(Component* component) {
+  if (component && !component->IsDestroyed()) componentDestroyQueue_.push_back(component);
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  while (object->parent_) object = object->parent_;  // the whole tree is kept
+  object->keptAcrossLoads_ = true;
+}
+
+GameObject* World::Find(std::string_view name) const {
+  for (const auto& o : objects_) {
+    if (!o->IsDestroyed() && o->activeInHierarchy_ && o->name == name) return o.get();
+  }
+  return nullptr;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+  for (const auto& o : objects_) {
+    if (!o->IsDestroyed() && o->activeInHierarchy_ && o->tag == tag) return o.get();
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (const auto& o : objects_) {
+    if (!o->IsDestroyed() && o->activeInHierarchy_ && o->tag == tag) out.push_back(o.get());
+  }
+  return out;
+}
+
+std::vector<GameObject*> World::AllObjects() const {
+  std::vector<GameObject*> out;
+  out.reserve(objects_.size());
+  for (const auto& o : objects_) {
+    if (!o->IsDestroyed()) out.push_back(o.get());
+  }
+  return out;
+}
+
+void World::DestroyNow(GameObject& object) {
+  if (object.IsDestroyed()) return;
+  auto children = object.children_;
+  for (GameObject* child : children) DestroyNow(*child);
+  for (auto& c : object.components_) DestroyComponentNow(*c);
+  object.destroyed_ = true;
+  object.activeInHierarchy_ = false;
+  if (object.parent_) std::erase(object.parent_->children_, &object);
+  object.parent_ = nullptr;
+  needsCompact_ = true;
+}
+
+void World::DestroyComponentNow(Component& c) {
+  if (c.IsDestroyed()) return;
+  c.StopAllSequences();
+  DeactivateComponent(c);
+  if (c.awoken_) c.OnDestroy();
+  c.destroyed_ = true;
+  needsCompact_ = true;
+}
+
+void World::FlushDestroys() {
+  const double now = clock_.time();
+  for (auto it = delayedDestroys_.begin(); it != delayedDestroys_.end();) {
+    if (now + 1e-9 >= it->due) {
+      if (auto target = it->target.lock()) destroyQueue_.push_back(static_cast<GameObject*>(target.get()));
+      it = delayedDestroys_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // Hooks run by a destroy may queue more destroys; keep going until the queue is empty.
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    auto objects = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (GameObject* o : objects) DestroyNow(*o);
+    auto comps = std::move(componentDestroyQueue_);
+    componentDestroyQueue_.clear();
+    for (Component* c : comps) DestroyComponentNow(*c);
+  }
+}
+
+void World::Compact() {
+  if (!needsCompact_) return;
+  needsCompact_ = false;
+  std::erase_if(components_, [](const auto& c) { return c->IsDestroyed(); });
+  std::erase_if(pendingStart_, [](Component* c) { return c->IsDestroyed(); });
+  for (auto& o : objects_) {
+    if (!o->IsDestroyed()) {
+      std::erase_if(o->components_, [](const auto& c) {
+        if (!c->IsDestroyed()) return false;
+        c->owner_ = nullptr;
+        return true;
+      });
+    } else {
+      for (auto& c : o->components_) c->owner_ = nullptr;  // the object's memory may go now
+      o->children_.clear();
+    }
+  }
+  std::erase_if(objects_, [](const auto& o) { return o->IsDestroyed(); });
+}
+
+// --- Scenes ----------------------------------------------------------------------------------
+
+void World::LoadScene(int buildIndex) { pendingScene_ = std::to_string(buildIndex); }
+void World::LoadScene(std::string_view nameOrPath) { pendingScene_ = std::string(nameOrPath); }
+
+void World::LoadSceneNow(std::string_view nameIndexOrPath) {
+  pendingScene_ = std::string(nameIndexOrPath);
+  PerformSceneLoad();
+}
+
+void World::PerformSceneLoad() {
+  const std::string which = *std::exchange(pendingScene_, std::nullopt);
+  const SceneRef scene = setup_.assets->ResolveScene(which);  // throws DataError when unknown
+  for (auto& o : objects_) {
+    if (!o->IsDestroyed() && !o->parent_ && !o->keptAcrossLoads_) DestroyNow(*o);
+  }
+  delayedDestroys_.clear();
+  Compact();
+  sceneIndex_ = scene.index;
+  sceneName_ = scene.name;
+  SceneLoader(*this).LoadScene(scene);
+}
+
+// --- Frame -----------------------------------------------------------------------------------
+
+template <class F>
+void World::ForEachLiveComponent(F&& f) {
+  // Components added during the pass wait for the next one.
+  const std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = components_[i].get();
+    if (c->started_ && c->IsActiveAndEnabled()) f(*c);
+  }
+}
+
+void World::RunPendingStarts() {
+  while (!pendingStart_.empty()) {
+    auto batch = std::move(pendingStart_);
+    pendingStart_.clear();
+    for (Component* c : batch) {
+      if (c->started_ || c->IsDestroyed()) continue;
+      if (!c->IsActiveAndEnabled()) continue;  // it starts when it is next enabled
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+void World::RunSequences(SequencePhase phase) {
+  Sequence::promise_type::inEndOfFramePhase = phase == SequencePhase::EndOfFrame;
+  const std::size_t n = sequences_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    std::shared_ptr<SequenceState> s = sequences_[i];
+    StepSequence(*s, phase);
+  }
+  Sequence::promise_type::inEndOfFramePhase = false;
+  std::erase_if(sequences_, [](const auto& s) { return !s->running && (s->stopped || s->Done()); });
+}
+
+void World::RunFrame(double realSeconds) {
+  clock_.BeginFrame(realSeconds);
+  // Real time: voices that ended since the last frame are over before game code asks.
+  if (services_->audio) services_->audio->Update(static_cast<float>(realSeconds));
+  services_->input->BeginFrame();
+  RunPendingStarts();
+
+  const int steps = clock_.TakeDueSteps();
+  for (int i = 0; i < steps; ++i) {
+    clock_.BeginPhysicsStep();
+    ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
+    physics().Step(clock_.fixedDeltaTime());
+    clock_.EndPhysicsStep();
+    RunPendingStarts();
+  }
+
+  ForEachLiveComponent([](Component& c) { c.Update(); });
+  RunSequences(SequencePhase::Update);
+  RunPendingStarts();
+  ForEachLiveComponent([](Component& c) { c.LateUpdate(); });
+  if (onRender) onRender();
+  RunSequences(SequencePhase::EndOfFrame);
+
+  FlushDestroys();
+  if (pendingScene_) PerformSceneLoad();
+  Compact();
+  services_->input->EndFrame();
+}
+
+}  // namespace tether

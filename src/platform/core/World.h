@@ -1,0 +1,150 @@
+#pragma once
+// The world: every live scene object, the frame loop that drives their components, the
+// sequence scheduler, scene loading and the runtime services that game code reaches.
+//
+// One frame: due physics steps (FixedUpdate, the physics step, trigger reports) → Update →
+// due sequences → LateUpdate → rendering → end-of-frame sequences → deferred destroys and
+// the scene load ordered during the frame.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Clock.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+
+namespace tether {
+
+class Assets;
+class AudioService;
+class Input;
+class PhysicsWorld;
+class Preferences;
+class Random;
+class Services;
+
+/// What a world needs from its surroundings; the app fills it once at start.
+struct WorldSetup {
+  std::shared_ptr<Assets> assets;          ///< data files (scenes, templates, sounds)
+  std::string dataDir;                     ///< persistent data (save file, preferences)
+  std::uint64_t seed = 1;
+};
+
+class World {
+ public:
+  explicit World(WorldSetup setup = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  /// The world that game code talks to (the most recently constructed one still alive).
+  static World& Current();
+  static bool HasCurrent();
+
+  // --- Objects -------------------------------------------------------------------------
+  /// A new object, not yet live: fill it, then Adopt() it (scene and template building).
+  GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+  /// Makes a built object tree live: creation hooks run for its active components.
+  void Adopt(GameObject* root);
+  /// CreateObject + Adopt, for objects that game code makes on the fly.
+  GameObject* Spawn(std::string name, Vec3 position = {}, GameObject* parent = nullptr);
+  /// A copy of the named template at a position and z rotation (degrees).
+  GameObject* Instantiate(std::string_view templateName, Vec3 position, float rotation = 0,
+                          GameObject* parent = nullptr);
+  /// A copy of the named template where the template itself places it.
+  GameObject* Instantiate(std::string_view templateName);
+
+  /// Destroys an object (and its children) or a component at the end of this frame, or after
+  /// `delaySeconds` of scaled time.
+  void Destroy(GameObject* object, float delaySeconds = 0);
+  void Destroy(Component* component);
+  void DontDestroyOnLoad(GameObject* object);
+  /// Throws away an object tree that was built but never adopted (template checks).
+  void DiscardUnadopted(GameObject* root);
+
+  /// Active objects only, in creation order.
+  GameObject* Find(std::string_view name) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  /// Every object in the world, active or not, in creation order.
+  std::vector<GameObject*> AllObjects() const;
+  template <class T> T* FindObjectOfType() const;
+
+  // --- Scenes ----------------------------------------------------------------------------
+  /// Orders a scene load; it happens at the end of the current frame.
+  void LoadScene(int buildIndex);
+  void LoadScene(std::string_view nameOrPath);
+  /// Loads at once (used at start-up, before the first frame).
+  void LoadSceneNow(std::string_view nameIndexOrPath);
+  int activeSceneIndex() const { return sceneIndex_; }
+  const std::string& activeSceneName() const { return sceneName_; }
+  bool HasPendingSceneLoad() const { return pendingScene_.has_value(); }
+
+  // --- Frame ------------------------------------------------------------------------------
+  void RunFrame(double realSeconds);
+  /// Called between LateUpdate and the end-of-frame sequences (the renderer draws here).
+  std::function<void()> onRender;
+
+  // --- Services -------------------------------------------------------------------------
+  Clock& clock() { return clock_; }
+  const Clock& clock() const { return clock_; }
+  Services& services() { return *services_; }
+  Assets& assets() { return *setup_.assets; }
+  const std::string& dataDir() const { return setup_.dataDir; }
+  PhysicsWorld& physics();
+  Input& input();
+  Random& random();
+
+  /// Counts of hook calls, for tests and the frame benchmark.
+  std::uint64_t frame() const { return clock_.frameCount(); }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  void OnComponentAttached(Component& c);
+  void SetHierarchyActive(GameObject& object, bool active);
+  void ActivateComponent(Component& c);
+  void DeactivateComponent(Component& c);
+  void RunPendingStarts();
+  void RunSequences(SequencePhase phase);
+  void FlushDestroys();
+  void DestroyNow(GameObject& object);
+  void DestroyComponentNow(Component& c);
+  void PerformSceneLoad();
+  void Compact();
+  template <class F> void ForEachLiveComponent(F&& f);
+
+  WorldSetup setup_;
+  Clock clock_;
+  std::unique_ptr<Services> services_;
+  World* previousCurrent_ = nullptr;
+
+  std::vector<std::shared_ptr<GameObject>> objects_;
+  std::vector<std::shared_ptr<Component>> components_;  // hook order: attachment order
+  std::vector<Component*> pendingStart_;
+  std::vector<std::shared_ptr<SequenceState>> sequences_;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  struct Delayed { std::weak_ptr<Object> target; double due; };
+  std::vector<Delayed> delayedDestroys_;
+  bool needsCompact_ = false;
+
+  std::optional<std::string> pendingScene_;
+  int sceneIndex_ = -1;
+  std::string sceneName_;
+};
+
+template <class T>
+T* World::FindObjectOfType() const {
+  for (const auto& o : objects_) {
+    if (o->IsDestroyed() || !o->activeInHierarchy()) continue;
+    if (T* t = o->GetComponent<T>()) return t;
+  }
+  return nullptr;
+}
+
+}  // namespace tether

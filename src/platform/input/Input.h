@@ -1,0 +1,74 @@
+#pragma once
+// Input as game code sees it during one frame: the primary pointer (touch or mouse), keys,
+// named axes ("Vertical") and virtual buttons ("Fire1"). Backends queue events; at the start
+// of each frame they take effect, at most one change per control per frame, so a press and a
+// release that arrive together are seen in two frames.
+//
+// Screen positions are pixels of the current screen, origin top-left, y down.
+#include <deque>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Math.h"
+
+namespace tether {
+
+class Input {
+ public:
+  // --- Game side ------------------------------------------------------------------------
+  bool GetMouseButtonDown(int button = 0) const { return button == 0 && pointer_.down; }
+  bool GetMouseButton(int button = 0) const { return button == 0 && pointer_.held; }
+  bool GetMouseButtonUp(int button = 0) const { return button == 0 && pointer_.up; }
+  Vec2 mousePosition() const { return pointerPosition_; }
+
+  bool GetKeyDown(std::string_view key) const { return Find(keys_, key).down; }
+  bool GetKey(std::string_view key) const { return Find(keys_, key).held; }
+  bool GetKeyUp(std::string_view key) const { return Find(keys_, key).up; }
+
+  bool GetButtonDown(std::string_view button) const { return Find(buttons_, button).down; }
+  bool GetButton(std::string_view button) const { return Find(buttons_, button).held; }
+  bool GetButtonUp(std::string_view button) const { return Find(buttons_, button).up; }
+
+  float GetAxis(std::string_view axis) const;
+
+  // --- Backend side ---------------------------------------------------------------------
+  void QueuePointer(bool pressed, Vec2 screenPosition);
+  void QueuePointerMove(Vec2 screenPosition);
+  void QueueKey(std::string key, bool pressed);
+  void QueueButton(std::string button, bool pressed);
+  void QueueAxis(std::string axis, float value);
+
+  /// Applies queued events (called by the world at the start of a frame).
+  void BeginFrame();
+  /// Clears this frame's edges.
+  void EndFrame();
+  /// Forgets held controls (the app lost focus).
+  void ReleaseAll();
+
+  enum class Kind { Pointer, Move, Key, Button, Axis };
+  struct Event {
+    Kind kind;
+    std::string name;
+    bool pressed = false;
+    float value = 0;
+    Vec2 position;
+  };
+  /// Events queued and not yet applied (the recorder reads them).
+  const std::deque<Event>& pending() const { return queue_; }
+
+ private:
+  struct Control {
+    bool held = false, down = false, up = false;
+  };
+  static const Control& Find(const std::map<std::string, Control, std::less<>>& m, std::string_view name);
+  static void Apply(Control& c, bool pressed);
+
+  Control pointer_;
+  Vec2 pointerPosition_;
+  std::map<std::string, Control, std::less<>> keys_, buttons_;
+  std::map<std::string, float, std::less<>> axes_;
+  std::deque<Event> queue_;
+};
+
+}  // namespace tether

@@ -1,0 +1,98 @@
+#pragma once
+// The physics of one world (2D, metres, gravity -9.81): bodies and colliders register here
+// when they become active, each step follows code-moved transforms, simulates, writes the
+// simulated poses back and reports trigger contacts to both sides.
+//
+// Components reach Box2D only through this class; Box2D itself stays in platform/box2d/.
+#include <memory>
+#include <optional>
+
+#include "platform/core/Math.h"
+
+namespace tether {
+
+class Collider2D;
+class Joint2D;
+class Rigidbody2D;
+class Transform;
+class World;
+enum class ForceMode2D;
+
+/// The closest hit of a ray cast.
+struct RaycastHit2D {
+  Collider2D* collider = nullptr;
+  Vec2 point;        ///< world position of the hit, metres
+  Vec2 normal;       ///< surface normal at the hit (unit length)
+  float distance = 0;  ///< metres from the origin
+  float fraction = 0;  ///< distance / the cast's length
+};
+
+class PhysicsWorld {
+ public:
+  explicit PhysicsWorld(World& world);
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  /// One physics step of `dt` scaled seconds.
+  void Step(float dt);
+
+  // --- Settings and queries (game code uses Physics2D) ------------------------------------
+  Vec2 gravity() const;
+  void SetGravity(Vec2 metresPerSecondSquared);
+  /// Layers a and b (0..31) stop colliding and triggering each other; all pairs collide at start.
+  void IgnoreLayerCollision(int a, int b, bool ignore);
+  bool GetIgnoreLayerCollision(int a, int b) const;
+  /// Whether ray casts and point tests see trigger colliders (default true).
+  bool queriesHitTriggers = true;
+
+  std::optional<RaycastHit2D> Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask);
+  Collider2D* OverlapPoint(Vec2 point, int layerMask);
+  Collider2D* OverlapCircle(Vec2 centre, float radius, int layerMask);
+
+  // --- Used by the physics components -------------------------------------------------------
+  void AddBody(Rigidbody2D& body);
+  void RemoveBody(Rigidbody2D& body);
+  /// Pushes the body's settings (type, mass, drag, gravity scale, rotation lock, bullet).
+  void ApplyBodySettings(Rigidbody2D& body);
+  bool HasBody(const Rigidbody2D& body) const;
+  Vec2 Velocity(const Rigidbody2D& body) const;
+  void SetVelocity(Rigidbody2D& body, Vec2 metresPerSecond);
+  float AngularVelocity(const Rigidbody2D& body) const;  ///< degrees per second
+  void SetAngularVelocity(Rigidbody2D& body, float degreesPerSecond);
+  void AddForce(Rigidbody2D& body, Vec2 force, ForceMode2D mode);
+  void AddTorque(Rigidbody2D& body, float torque, ForceMode2D mode);
+  Vec2 Position(const Rigidbody2D& body) const;
+  float Rotation(const Rigidbody2D& body) const;  ///< degrees
+  void MovePosition(Rigidbody2D& body, Vec2 target);
+  void MoveRotation(Rigidbody2D& body, float degrees);
+  float Mass(const Rigidbody2D& body) const;
+  bool IsAwake(const Rigidbody2D& body) const;
+  void SetAwake(Rigidbody2D& body, bool awake);
+
+  void AddCollider(Collider2D& collider);
+  void RemoveCollider(Collider2D& collider);
+  /// Rebuilds the collider's shapes after a change of its size, offset, trigger flag or material.
+  void RebuildCollider(Collider2D& collider);
+  bool HasCollider(const Collider2D& collider) const;
+  Rigidbody2D* AttachedRigidbody(const Collider2D& collider) const;
+  bool IsTouchingLayers(const Collider2D& collider, int layerMask) const;
+
+  void AddJoint(Joint2D& joint);
+  void RemoveJoint(Joint2D& joint);
+  /// Connects, reconnects or disconnects after a change of the connected body.
+  void ReconnectJoint(Joint2D& joint);
+  /// Pushes changed limits, motor, distance and spring settings to a connected joint.
+  void ApplyJointSettings(Joint2D& joint);
+  bool IsJointConnected(const Joint2D& joint) const;
+
+  // Box2D lives behind this, in platform/box2d/. Being nested, it shares this class's
+  // friendship with the components and Transform (simulated poses are not user moves).
+  struct Impl;
+  Impl& impl() { return *impl_; }
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tether

@@ -1,0 +1,68 @@
+#include "platform/render/Camera.h"
+
+#include "platform/render/Screen.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/core/World.h"
+
+namespace tether {
+
+Camera* Camera::main() { return World::HasCurrent() ? MainOf(World::Current()) : nullptr; }
+
+Camera* Camera::MainOf(const World& world) {
+  for (GameObject* o : world.FindGameObjectsWithTag("MainCamera")) {
+    if (Camera* c = o->GetComponent<Camera>(); c && c->IsActiveAndEnabled()) return c;
+  }
+  for (GameObject* o : world.AllObjects()) {
+    if (o->IsDestroyed() || !o->activeInHierarchy()) continue;
+    if (Camera* c = o->GetComponent<Camera>(); c && c->IsActiveAndEnabled()) return c;
+  }
+  return nullptr;
+}
+
+float Camera::aspect() const {
+  const Vec2 s = Screen::size();
+  return s.y > 0 ? s.x / s.y : 1.0f;
+}
+
+Vec2 Camera::halfSize() const { return {orthographicSize * aspect(), orthographicSize}; }
+
+Vec2 Camera::center() const { return gameObject() ? transform().position().xy() : Vec2{}; }
+
+Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
+  const Vec2 h = halfSize(), c = center();
+  const float z = gameObject() ? world.z - transform().position().z : world.z;
+  return {(world.x - c.x) / (2 * h.x) + 0.5f, (world.y - c.y) / (2 * h.y) + 0.5f, z};
+}
+
+Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
+  const Vec2 h = halfSize(), c = center();
+  const float z = gameObject() ? transform().position().z + viewport.z : viewport.z;
+  return {c.x + (viewport.x - 0.5f) * 2 * h.x, c.y + (viewport.y - 0.5f) * 2 * h.y, z};
+}
+
+Vec3 Camera::ScreenToViewportPoint(Vec3 screen) const {
+  const Vec2 s = Screen::size();
+  return {screen.x / s.x, 1 - screen.y / s.y, screen.z};
+}
+
+Vec3 Camera::ViewportToScreenPoint(Vec3 viewport) const {
+  const Vec2 s = Screen::size();
+  return {viewport.x * s.x, (1 - viewport.y) * s.y, viewport.z};
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+
+// Scene keys: orthographicSize (float, half the view height in world units), backgroundColor
+// (colour). The dump adds the post-processing passes with their uniform values.
+TETHER_REGISTER(Camera, "Camera",
+    .Field("orthographicSize", &Camera::orthographicSize)
+    .Field("backgroundColor", &Camera::backgroundColor)
+    .StateFn("postProcess", [](const Camera& c) {
+      nlohmann::json passes = nlohmann::json::array();
+      for (const auto& m : c.postProcess.passes()) passes.push_back(m->ToJson());
+      return passes;
+    }));
+
+}  // namespace tether

@@ -1,0 +1,141 @@
+#include "platform/render/DrawList.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tether {
+
+void DrawList::Clear() {
+  vertices_.clear();
+  indices_.clear();
+  batches_.clear();
+  for (auto& p : pendingIndices_) p.clear();
+  sequence_ = 0;
+  finished_ = false;
+  postProcess.clear();
+}
+
+std::uint32_t DrawList::PackColor(Color c) {
+  auto channel = [](float v) -> std::uint32_t {
+    return static_cast<std::uint32_t>(std::lround(Clamp(v, 0.0f, 1.0f) * 255.0f));
+  };
+  return channel(c.r) | channel(c.g) << 8 | channel(c.b) << 16 | channel(c.a) << 24;
+}
+
+DrawBatch& DrawList::BatchFor(DrawSpace space, int sortLayer, int sortOrder, TextureId texture, MaterialId material) {
+  // Consecutive submissions with the same state share a batch; that is the common case for a
+  // sorted walk over sprites of one atlas.
+  if (!batches_.empty()) {
+    DrawBatch& last = batches_.back();
+    if (last.space == space && last.sortLayer == sortLayer && last.sortOrder == sortOrder &&
+        last.texture == texture && last.material == material) {
+      return last;
+    }
+  }
+  DrawBatch b;
+  b.space = space;
+  b.sortLayer = sortLayer;
+  b.sortOrder = sortOrder;
+  b.sequence = sequence_++;
+  b.texture = texture;
+  b.material = material;
+  batches_.push_back(b);
+  // Keep the per-batch index vectors (and their capacity) from frame to frame.
+  if (pendingIndices_.size() < batches_.size()) pendingIndices_.emplace_back();
+  pendingIndices_[batches_.size() - 1].clear();
+  return batches_.back();
+}
+
+void DrawList::AddQuad(DrawSpace space, int sortLayer, int sortOrder, TextureId texture, const Vec2 corners[4],
+                       const Vec2 uvs[4], Color color, MaterialId material) {
+  if (finished_) return;  // the batches are final until Clear(); see Finish()
+  BatchFor(space, sortLayer, sortOrder, texture, material);
+  auto& idx = pendingIndices_[batches_.size() - 1];
+  const auto base = static_cast<std::uint32_t>(vertices_.size());
+  const std::uint32_t rgba = PackColor(color);
+  for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, rgba});
+  idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+void DrawList::AddRect(DrawSpace space, int sortLayer, int sortOrder, TextureId texture, Vec2 center, Vec2 size,
+                       float degrees, Color color, bool flipX, MaterialId material) {
+  AddRect(space, sortLayer, sortOrder, texture, center, size, degrees, color, flipX, {0, 0}, {1, 1}, material);
+}
+
+void DrawList::AddRect(DrawSpace space, int sortLayer, int sortOrder, TextureId texture, Vec2 center, Vec2 size,
+                       float degrees, Color color, bool flipX, Vec2 uvMin, Vec2 uvMax, MaterialId material) {
+  const Vec2 h = size * 0.5f;
+  // In world space y grows upward, on the screen downward; the texture's top row (v = uvMin.y)
+  // goes to the top of the picture either way.
+  const float top = space == DrawSpace::World ? h.y : -h.y;
+  Vec2 local[4] = {{-h.x, -top}, {h.x, -top}, {h.x, top}, {-h.x, top}};
+  Vec2 corners[4];
+  if (degrees != 0) {
+    const float c = std::cos(degrees * kDegToRad), s = std::sin(degrees * kDegToRad);
+    for (int i = 0; i < 4; ++i) {
+      corners[i] = {center.x + local[i].x * c - local[i].y * s, center.y + local[i].x * s + local[i].y * c};
+    }
+  } else {
+    for (int i = 0; i < 4; ++i) corners[i] = center + local[i];
+  }
+  float u0 = uvMin.x, u1 = uvMax.x;
+  if (flipX) std::swap(u0, u1);
+  const Vec2 uvs[4] = {{u0, uvMax.y}, {u1, uvMax.y}, {u1, uvMin.y}, {u0, uvMin.y}};
+  AddQuad(space, sortLayer, sortOrder, texture, corners, uvs, color, material);
+}
+
+void DrawList::AddMesh(DrawSpace space, int sortLayer, int sortOrder, TextureId texture,
+                       const std::vector<DrawVertex>& vertices, const std::vector<std::uint32_t>& indices,
+                       MaterialId material) {
+  if (finished_ || vertices.empty() || indices.size() < 3) return;
+  BatchFor(space, sortLayer, sortOrder, texture, material);
+  auto& idx = pendingIndices_[batches_.size() - 1];
+  const auto base = static_cast<std::uint32_t>(vertices_.size());
+  vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
+  const std::size_t whole = indices.size() - indices.size() % 3;
+  for (std::size_t i = 0; i < whole; ++i) {
+    if (indices[i] < vertices.size()) {
+      idx.push_back(base + indices[i]);
+    } else {
+      idx.push_back(base);  // a bad index degenerates its triangle instead of reading past the mesh
+    }
+  }
+}
+
+void DrawList::Finish() {
+  if (finished_) return;
+  finished_ = true;
+  // World before screen (UI on top), then layer, order and submission.
+  order_.resize(batches_.size());
+  for (std::uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+  std::stable_sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) {
+    const DrawBatch& x = batches_[a];
+    const DrawBatch& y = batches_[b];
+    if (x.space != y.space) return x.space < y.space;
+    if (x.sortLayer != y.sortLayer) return x.sortLayer < y.sortLayer;
+    if (x.sortOrder != y.sortOrder) return x.sortOrder < y.sortOrder;
+    return x.sequence < y.sequence;
+  });
+  std::vector<DrawBatch> merged;
+  merged.reserve(batches_.size());
+  indices_.clear();
+  for (std::uint32_t i : order_) {
+    const DrawBatch& b = batches_[i];
+    const auto& idx = pendingIndices_[i];
+    if (idx.empty()) continue;
+    // Neighbours in draw order with the same state draw in one call without changing the picture.
+    if (!merged.empty() && merged.back().space == b.space && merged.back().texture == b.texture &&
+        merged.back().material == b.material) {
+      merged.back().indexCount += static_cast<std::uint32_t>(idx.size());
+    } else {
+      DrawBatch m = b;
+      m.firstIndex = static_cast<std::uint32_t>(indices_.size());
+      m.indexCount = static_cast<std::uint32_t>(idx.size());
+      merged.push_back(m);
+    }
+    indices_.insert(indices_.end(), idx.begin(), idx.end());
+  }
+  batches_ = std::move(merged);
+}
+
+}  // namespace tether

@@ -1,0 +1,98 @@
+#pragma once
+// What one frame draws, built on the CPU by the renderers and widgets (also headless) and
+// consumed by a backend: textured quads and triangle meshes in world or screen space, sorted
+// by layer and order, batched by texture and blend mode, then the camera's post-processing.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace tether {
+
+class Material;
+
+/// Index into the TextureStore; 0 is a 1×1 white texture.
+using TextureId = std::uint32_t;
+/// How a batch blends onto the picture: kAlphaBlend (0, normal sprites) or kAdditive (glows).
+using MaterialId = std::uint32_t;
+inline constexpr MaterialId kAlphaBlend = 0;
+inline constexpr MaterialId kAdditive = 1;
+
+enum class DrawSpace : std::uint8_t {
+  World,   ///< world units, through the camera
+  Screen,  ///< pixels of the current screen, origin top-left (UI)
+};
+
+struct DrawVertex {
+  float x, y;         ///< world units or screen pixels
+  float u, v;         ///< texture coordinates, 0..1 (may exceed 1 on wrapping textures), v down
+  std::uint32_t rgba; ///< vertex colour, 8 bits per channel, r in the low byte
+};
+
+/// A run of triangles that share a texture, a material and a place in the sort.
+struct DrawBatch {
+  DrawSpace space = DrawSpace::World;
+  int sortLayer = 0;        ///< sorting layer (background < default < foreground)
+  int sortOrder = 0;        ///< order within the layer
+  std::uint32_t sequence = 0;  ///< submission order, breaks ties
+  TextureId texture = 0;
+  MaterialId material = 0;
+  std::uint32_t firstIndex = 0, indexCount = 0;
+};
+
+/// The world rectangle the camera shows and what fills the picture before anything is drawn.
+struct DrawView {
+  Vec2 center{0, 0};       ///< world units
+  Vec2 halfSize{9.6f, 5.4f};  ///< half width and half height of the view, world units
+  Color background{0.1f, 0.1f, 0.15f, 1};
+};
+
+class DrawList {
+ public:
+  void Clear();
+
+  /// A quad from four corners (counter-clockwise from bottom-left) with matching uvs.
+  void AddQuad(DrawSpace space, int sortLayer, int sortOrder, TextureId texture, const Vec2 corners[4],
+               const Vec2 uvs[4], Color color, MaterialId material = 0);
+  /// An axis-aligned rectangle rotated by `degrees` about its centre, covering uv 0..1.
+  void AddRect(DrawSpace space, int sortLayer, int sortOrder, TextureId texture, Vec2 center, Vec2 size,
+               float degrees, Color color, bool flipX = false, MaterialId material = 0);
+  /// The same with a sub-rectangle of the texture (atlas sprites): uvMin is the top-left texel
+  /// corner, uvMax the bottom-right one.
+  void AddRect(DrawSpace space, int sortLayer, int sortOrder, TextureId texture, Vec2 center, Vec2 size,
+               float degrees, Color color, bool flipX, Vec2 uvMin, Vec2 uvMax, MaterialId material = 0);
+  /// Triangles over `vertices` (three indices each); indices refer to the given vertices.
+  void AddMesh(DrawSpace space, int sortLayer, int sortOrder, TextureId texture, const std::vector<DrawVertex>& vertices,
+               const std::vector<std::uint32_t>& indices, MaterialId material = 0);
+
+  /// Sorts and merges neighbouring batches with the same state; backends draw batches() in order.
+  /// Once per frame: add nothing more until the next Clear().
+  void Finish();
+
+  const std::vector<DrawVertex>& vertices() const { return vertices_; }
+  const std::vector<std::uint32_t>& indices() const { return indices_; }
+  const std::vector<DrawBatch>& batches() const { return batches_; }
+  /// Draw calls this frame would take (after Finish), full-screen passes not counted.
+  std::size_t drawCalls() const { return batches_.size(); }
+
+  /// The camera of the frame (set by the frame renderer; Clear keeps it).
+  DrawView view;
+  /// Full-screen passes run over the finished picture, in order (the camera's chain).
+  std::vector<std::shared_ptr<const Material>> postProcess;
+
+  static std::uint32_t PackColor(Color c);
+
+ private:
+  DrawBatch& BatchFor(DrawSpace space, int sortLayer, int sortOrder, TextureId texture, MaterialId material);
+  std::vector<DrawVertex> vertices_;
+  std::vector<std::uint32_t> indices_;
+  std::vector<DrawBatch> batches_;
+  std::vector<std::vector<std::uint32_t>> pendingIndices_;  // per batch until Finish
+  std::vector<std::uint32_t> order_;                        // scratch for Finish
+  std::uint32_t sequence_ = 0;
+  bool finished_ = false;
+};
+
+}  // namespace tether

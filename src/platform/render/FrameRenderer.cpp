@@ -1,0 +1,62 @@
+#include "platform/render/FrameRenderer.h"
+
+#include <algorithm>
+
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+#include "platform/render/TextureStore.h"
+#include "platform/core/World.h"
+
+namespace tether {
+
+FrameRenderer::FrameRenderer(TextureStore& textures) : textures_(textures) {}
+FrameRenderer::FrameRenderer() : FrameRenderer(TextureStore::Shared()) {}
+
+void FrameRenderer::Build(World& world, DrawList& list) { Build(world, list, Screen::size()); }
+
+void FrameRenderer::Build(World& world, DrawList& list, Vec2 screenSize) {
+  list.Clear();
+  stats_ = {};
+  const Camera* camera = Camera::MainOf(world);
+  RenderContext ctx{list, textures_, camera, {}, {}, screenSize, textures_.FindSprite("square")};
+  if (camera) {
+    list.view.center = camera->center();
+    list.view.halfSize = camera->halfSize();
+    list.view.background = camera->backgroundColor;
+    for (const auto& m : camera->postProcess.passes()) list.postProcess.push_back(m);
+    ctx.viewMin = list.view.center - list.view.halfSize;
+    ctx.viewMax = list.view.center + list.view.halfSize;
+  }
+
+  items_.clear();
+  for (Renderer* r : Renderer::All()) {
+    GameObject* o = r->gameObject();
+    if (!o || &o->world() != &world || !r->IsActiveAndEnabled()) continue;
+    const bool screen = r->screenSpace();
+    if (!screen) {
+      if (!camera) continue;  // nothing looks at the world
+      Vec2 lo, hi;
+      if (!r->Bounds(lo, hi)) continue;
+      if (hi.x < ctx.viewMin.x || lo.x > ctx.viewMax.x || hi.y < ctx.viewMin.y || lo.y > ctx.viewMax.y) {
+        ++stats_.culled;
+        continue;
+      }
+    }
+    items_.push_back({r, screen, r->sortingLayer, r->sortingOrder, screen ? 0.0f : o->transform().position().z,
+                      r->serial()});
+  }
+  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    if (a.screen != b.screen) return !a.screen;
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.serial < b.serial;
+  });
+  for (const Item& item : items_) {
+    item.renderer->Draw(ctx);
+    ++stats_.drawn;
+  }
+}
+
+}  // namespace tether

@@ -1,0 +1,45 @@
+#pragma once
+// The game's look, drawn in code at start: named sprite shapes packed into one atlas texture
+// ("sprites"), so that a level frame is a handful of draw calls.
+//
+// Style: clean silhouettes on a warm dusk sky. Shapes are white (tint them with the renderer's
+// colour) with soft inner shading, except the few that carry their own colours (sky, sun, coin,
+// firefly, energy). Edges are anti-aliased from signed distances.
+//
+// Sprites: square, circle, soft_circle, triangle, spike, spikes, rounded_rect, ring, star, coin,
+// coin_big, hinge, hinge_crack1, hinge_crack2, blade (alias gear), hammer, cannon, bullet,
+// character, character_head, character_body, character_arm, character_leg, eye, cloud,
+// mountain, hill, trees, gradient_sky, sun, firefly, energy, ground, platform, flag, heart,
+// arrow, lock, sparkle, vignette.
+#include "platform/core/Math.h"
+
+namespace tether {
+
+class TextureStore;
+
+/// Colours that go with the procedural shapes; scenes and widgets use the same ones.
+namespace palette {
+inline constexpr Color kSkyTop{0.16f, 0.10f, 0.30f, 1};
+inline constexpr Color kSkyMiddle{0.62f, 0.24f, 0.45f, 1};
+inline constexpr Color kSkyBottom{0.98f, 0.62f, 0.32f, 1};
+inline constexpr Color kFarHills{0.42f, 0.20f, 0.40f, 1};
+inline constexpr Color kNearHills{0.26f, 0.12f, 0.30f, 1};
+inline constexpr Color kSilhouette{0.10f, 0.05f, 0.16f, 1};   ///< ground, hazards, character
+inline constexpr Color kGround{0.14f, 0.07f, 0.20f, 1};
+inline constexpr Color kGold{1.00f, 0.80f, 0.25f, 1};         ///< coins
+inline constexpr Color kEnergy{0.30f, 0.90f, 1.00f, 1};       ///< energy, dash, hook
+inline constexpr Color kDanger{1.00f, 0.32f, 0.38f, 1};
+inline constexpr Color kHinge{0.93f, 0.86f, 1.00f, 1};
+inline constexpr Color kCloud{1.00f, 0.78f, 0.70f, 0.55f};
+inline constexpr Color kText{1.00f, 0.96f, 0.90f, 1};
+}  // namespace palette
+
+class ProceduralArt {
+ public:
+  /// Draws every sprite into a new atlas texture "sprites" of `store` and names the cells.
+  static void Generate(TextureStore& store);
+  /// Atlas edge length in texels.
+  static constexpr int kAtlasSize = 2048;
+};
+
+}  // namespace tether

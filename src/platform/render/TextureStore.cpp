@@ -1,0 +1,107 @@
+#include "platform/render/TextureStore.h"
+
+#include "platform/render/ProceduralArt.h"
+
+namespace tether {
+
+TextureStore::TextureStore() {
+  Create("white", 1, 1, {255, 255, 255, 255}, {false, false});
+}
+
+TextureStore& TextureStore::Shared() {
+  static TextureStore* store = [] {
+    auto* s = new TextureStore();  // lives for the process: backends may hold ids at exit
+    ProceduralArt::Generate(*s);
+    return s;
+  }();
+  return *store;
+}
+
+TextureId TextureStore::Create(std::string name, int width, int height, std::vector<std::uint8_t> pixels,
+                               TextureOptions options) {
+  Texture t;
+  t.name = std::move(name);
+  t.width = width > 0 ? width : 1;
+  t.height = height > 0 ? height : 1;
+  pixels.resize(static_cast<std::size_t>(t.width) * t.height * 4, 0);
+  t.pixels = std::move(pixels);
+  t.options = options;
+  t.version = nextVersion_++;
+  const auto id = static_cast<TextureId>(textures_.size());
+  if (!t.name.empty()) {
+    byName_[t.name] = id;
+    wholeTextureSprites_.erase(t.name);
+  }
+  textures_.push_back(std::move(t));
+  return id;
+}
+
+TextureId TextureStore::CreateAlpha(std::string name, int width, int height, const std::vector<std::uint8_t>& alpha,
+                                    TextureOptions options) {
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width > 0 ? width : 1) * (height > 0 ? height : 1) * 4);
+  for (std::size_t i = 0; i < rgba.size() / 4; ++i) {
+    rgba[i * 4 + 0] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
+    rgba[i * 4 + 3] = i < alpha.size() ? alpha[i] : 0;
+  }
+  return Create(std::move(name), width, height, std::move(rgba), options);
+}
+
+bool TextureStore::Update(TextureId id, int width, int height, std::vector<std::uint8_t> pixels) {
+  if (id == 0 || id >= textures_.size() || textures_[id].version == 0) return false;
+  if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * height * 4) return false;
+  Texture& t = textures_[id];
+  t.width = width;
+  t.height = height;
+  t.pixels = std::move(pixels);
+  t.version = nextVersion_++;
+  return true;
+}
+
+bool TextureStore::SetOptions(TextureId id, TextureOptions options) {
+  if (id >= textures_.size() || textures_[id].version == 0) return false;
+  textures_[id].options = options;
+  textures_[id].version = nextVersion_++;
+  return true;
+}
+
+void TextureStore::Release(TextureId id) {
+  if (id == 0 || id >= textures_.size()) return;
+  Texture& t = textures_[id];
+  if (auto it = byName_.find(t.name); it != byName_.end() && it->second == id) byName_.erase(it);
+  wholeTextureSprites_.erase(t.name);
+  t.pixels.clear();
+  t.pixels.shrink_to_fit();
+  t.version = 0;
+}
+
+TextureId TextureStore::Find(std::string_view name) const {
+  auto it = byName_.find(name);
+  return it == byName_.end() ? 0 : it->second;
+}
+
+bool TextureStore::Has(std::string_view name) const { return byName_.find(name) != byName_.end(); }
+
+const Texture* TextureStore::Get(TextureId id) const {
+  if (id >= textures_.size() || textures_[id].version == 0) return nullptr;
+  return &textures_[id];
+}
+
+void TextureStore::DefineSprite(std::string name, const Sprite& sprite) { sprites_[std::move(name)] = sprite; }
+
+const Sprite* TextureStore::FindSprite(std::string_view name) const {
+  if (auto it = sprites_.find(name); it != sprites_.end()) return &it->second;
+  if (auto it = wholeTextureSprites_.find(name); it != wholeTextureSprites_.end()) return &it->second;
+  auto tex = byName_.find(name);
+  if (tex == byName_.end()) return nullptr;
+  const Texture& t = textures_[tex->second];
+  Sprite s{tex->second, {0, 0}, {1, 1}, {static_cast<float>(t.width), static_cast<float>(t.height)}};
+  return &wholeTextureSprites_.emplace(std::string(name), s).first->second;
+}
+
+std::vector<std::string> TextureStore::SpriteNames() const {
+  std::vector<std::string> out;
+  for (const auto& [name, s] : sprites_) out.push_back(name);
+  return out;
+}
+
+}  // namespace tether

@@ -1,0 +1,81 @@
+#pragma once
+// Every image the game draws, kept on the CPU as RGBA8 pixels and named: the procedural sprite
+// atlas, run-time textures (text, the ripple's wave profile) and the plain white texture 0.
+// Each texture carries a version that grows on every change, so a backend uploads it again
+// only when it changed.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/render/DrawList.h"
+#include "platform/core/Math.h"
+
+namespace tether {
+
+/// How a texture is sampled.
+struct TextureOptions {
+  bool wrap = false;    ///< repeat outside 0..1 (scrolling backgrounds); false clamps to the edge
+  bool linear = true;   ///< bilinear filtering; false picks the nearest texel
+};
+
+struct Texture {
+  std::string name;
+  int width = 0, height = 0;            ///< texels
+  std::vector<std::uint8_t> pixels;     ///< width × height × 4 bytes, rows from the top
+  TextureOptions options;
+  std::uint64_t version = 0;            ///< grows on every change (0: released)
+};
+
+/// A named picture inside a texture: an atlas cell, or a whole texture.
+struct Sprite {
+  TextureId texture = 0;
+  Vec2 uvMin{0, 0}, uvMax{1, 1};  ///< top-left and bottom-right corners in texture coordinates
+  Vec2 pixelSize{1, 1};           ///< size of the cell in texels
+};
+
+class TextureStore {
+ public:
+  TextureStore();
+
+  /// The store the game's renderers and widgets share; the procedural art is generated into
+  /// it on first use.
+  static TextureStore& Shared();
+
+  /// A new texture; `pixels` holds w × h RGBA8 texels, rows from the top (empty: transparent).
+  /// A name already in use now refers to the new texture.
+  TextureId Create(std::string name, int width, int height, std::vector<std::uint8_t> pixels,
+                   TextureOptions options = {});
+  /// A texture with one 8-bit alpha channel (white texels of the given alpha).
+  TextureId CreateAlpha(std::string name, int width, int height, const std::vector<std::uint8_t>& alpha,
+                        TextureOptions options = {});
+  /// Replaces the texels (and size) of a texture; false for an unknown id or a bad size.
+  bool Update(TextureId id, int width, int height, std::vector<std::uint8_t> pixels);
+  bool SetOptions(TextureId id, TextureOptions options);
+  /// Frees a run-time texture's texels; its id is not reused. Texture 0 stays.
+  void Release(TextureId id);
+
+  /// The texture of that name, or 0 (white) when there is none.
+  TextureId Find(std::string_view name) const;
+  bool Has(std::string_view name) const;
+  /// Null for an unknown or released id.
+  const Texture* Get(TextureId id) const;
+  /// Number of ids handed out so far (texture 0 included); ids run from 0 to count() - 1.
+  std::size_t count() const { return textures_.size(); }
+
+  /// Names a region of a texture as a sprite (procedural atlas cells).
+  void DefineSprite(std::string name, const Sprite& sprite);
+  /// The named sprite; a texture of that name counts as a whole-texture sprite. Null when neither.
+  const Sprite* FindSprite(std::string_view name) const;
+  std::vector<std::string> SpriteNames() const;
+
+ private:
+  std::vector<Texture> textures_;
+  std::map<std::string, TextureId, std::less<>> byName_;
+  std::map<std::string, Sprite, std::less<>> sprites_;
+  mutable std::map<std::string, Sprite, std::less<>> wholeTextureSprites_;
+  std::uint64_t nextVersion_ = 1;
+};
+
+}  // namespace tether

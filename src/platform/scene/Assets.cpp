@@ -1,0 +1,137 @@
+#include "platform/scene/Assets.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+
+#include "platform/scene/DataError.h"
+
+namespace tether {
+
+namespace fs = std::filesystem;
+
+int ProjectSettings::LayerIndex(std::string_view name) const {
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    if (layers[i] == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool ProjectSettings::HasTag(std::string_view tag) const {
+  return std::find(tags.begin(), tags.end(), tag) != tags.end();
+}
+
+Assets::Assets(fs::path root) : root_(std::move(root)) {
+  if (!root_.empty()) LoadProject();
+}
+
+void Assets::LoadProject() {
+  const fs::path file = root_ / "project.json";
+  const nlohmann::json& j = Json(file);
+  DataLocation where{file.string(), "", "", ""};
+  auto strings = [&](const char* key, std::vector<std::string>& out) {
+    if (!j.contains(key)) return;
+    where.field = key;
+    if (!j[key].is_array()) throw DataError(where, "expected a list of names");
+    out.clear();
+    for (const auto& e : j[key]) {
+      if (!e.is_string()) throw DataError(where, "expected a list of names");
+      out.push_back(e.get<std::string>());
+    }
+  };
+  for (const auto& [key, value] : j.items()) {
+    if (key.rfind("//", 0) == 0) continue;  // a comment
+    if (key != "layers" && key != "tags" && key != "scenes" && key != "fixedDeltaTime") {
+      throw DataError({file.string(), "", "", key}, "unknown setting");
+    }
+  }
+  strings("layers", project_.layers);
+  strings("tags", project_.tags);
+  strings("scenes", project_.scenes);
+  if (project_.layers.size() > 32) throw DataError({file.string(), "", "", "layers"}, "at most 32 layers");
+  if (j.contains("fixedDeltaTime")) {
+    if (!j["fixedDeltaTime"].is_number() || j["fixedDeltaTime"].get<float>() <= 0) {
+      throw DataError({file.string(), "", "", "fixedDeltaTime"}, "expected a positive number of seconds");
+    }
+    project_.fixedDeltaTime = j["fixedDeltaTime"].get<float>();
+  }
+}
+
+std::string Assets::SceneName(int index) const {
+  return index >= 0 && index < static_cast<int>(project_.scenes.size()) ? project_.scenes[static_cast<std::size_t>(index)] : "";
+}
+
+SceneRef Assets::ResolveScene(std::string_view which) const {
+  const DataLocation where{(root_ / "project.json").string(), "", "", "scenes"};
+  int index = -1;
+  const auto [end, ec] = std::from_chars(which.data(), which.data() + which.size(), index);
+  if (ec == std::errc() && end == which.data() + which.size()) {
+    if (index < 0 || index >= static_cast<int>(project_.scenes.size())) {
+      throw DataError(where, "no scene with build number " + std::string(which));
+    }
+    const std::string name = project_.scenes[static_cast<std::size_t>(index)];
+    return {index, name, root_ / "scenes" / (name + ".json")};
+  }
+  const auto named = std::find(project_.scenes.begin(), project_.scenes.end(), which);
+  if (named != project_.scenes.end()) {
+    return {static_cast<int>(named - project_.scenes.begin()), std::string(which), root_ / "scenes" / (std::string(which) + ".json")};
+  }
+  const fs::path path(which);
+  if (path.extension() == ".json") {
+    // A file outside the list keeps the build number of a listed scene of the same name.
+    const std::string stem = path.stem().string();
+    const auto listed = std::find(project_.scenes.begin(), project_.scenes.end(), stem);
+    const int i = listed == project_.scenes.end() ? -1 : static_cast<int>(listed - project_.scenes.begin());
+    return {i, stem, path};
+  }
+  throw DataError(where, "no scene named '" + std::string(which) + "'");
+}
+
+const nlohmann::json& Assets::Json(const fs::path& file) const {
+  const std::string key = file.lexically_normal().string();
+  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw DataError({file.string(), "", "", ""}, "cannot open the file");
+  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  if (j.is_discarded()) throw DataError({file.string(), "", "", ""}, "not valid JSON");
+  if (!j.is_object()) throw DataError({file.string(), "", "", ""}, "expected a JSON object at the top");
+  return cache_.emplace(key, std::move(j)).first->second;
+}
+
+fs::path Assets::TemplateFile(std::string_view name) const { return root_ / "templates" / (std::string(name) + ".json"); }
+
+bool Assets::HasTemplate(std::string_view name) const {
+  if (inMemoryTemplates_.count(name)) return true;
+  if (root_.empty() || name.empty() || name.find('/') != std::string_view::npos || name.find("..") != std::string_view::npos) {
+    return false;
+  }
+  return fs::is_regular_file(TemplateFile(name));
+}
+
+const nlohmann::json& Assets::Template(std::string_view name) const {
+  if (auto it = inMemoryTemplates_.find(name); it != inMemoryTemplates_.end()) return it->second;
+  if (!HasTemplate(name)) throw DataError({std::string(name), "", "", ""}, "no template with this name");
+  return Json(TemplateFile(name));
+}
+
+void Assets::AddTemplate(std::string name, nlohmann::json body) { inMemoryTemplates_[std::move(name)] = std::move(body); }
+
+bool Assets::HasSound(std::string_view name) const {
+  if (root_.empty() || name.empty() || name.find('/') != std::string_view::npos || name.find("..") != std::string_view::npos) {
+    return false;
+  }
+  return fs::is_regular_file(root_ / "sounds" / (std::string(name) + ".json"));
+}
+
+fs::path Assets::Locate(const fs::path& executable) {
+  std::error_code ec;
+  const fs::path exeDir = fs::weakly_canonical(executable, ec).parent_path();
+  const fs::path candidates[] = {exeDir / "assets", exeDir.parent_path() / "share" / "tetherline",
+                                 fs::path(TETHER_INSTALL_ASSETS)};
+  for (const auto& c : candidates) {
+    if (fs::is_regular_file(c / "project.json", ec)) return c;
+  }
+  return exeDir / "assets";
+}
+
+}  // namespace tether

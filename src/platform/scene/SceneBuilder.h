@@ -1,0 +1,48 @@
+#pragma once
+// The work behind SceneLoader: one build scope (a scene file or a template instance) with its
+// object names and the references waiting for them.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/DataError.h"
+#include "platform/scene/FieldCodec.h"
+
+namespace tether {
+
+class GameObject;
+class World;
+
+class SceneBuilder final : public LoadContext {
+ public:
+  SceneBuilder(World& world, std::string file) : world_(world) { where_.file = std::move(file); }
+
+  /// Builds one object (and its subtree) from JSON under `parent`.
+  GameObject* BuildObject(const nlohmann::json& j, GameObject* parent, const std::string& parentPath);
+  /// Resolves every reference of this scope; call once all objects are built.
+  void ResolveReferences();
+
+  [[noreturn]] void Fail(const std::string& what) override;
+  void DeferReference(std::string name, std::function<std::string(GameObject*)> assign) override;
+  void CheckTemplate(std::string_view name) override;
+  void CheckSound(std::string_view name) override;
+
+ private:
+  struct Entry { std::string path; GameObject* object; };
+  struct Deferred { std::string name; std::function<std::string(GameObject*)> assign; DataLocation where; };
+
+  void ApplyProperties(GameObject& o, const nlohmann::json& j, bool fromTemplate);
+  void ApplyComponents(GameObject& o, const nlohmann::json& list);
+  void ApplyOverrides(GameObject& root, const std::string& rootPath, const nlohmann::json& overrides);
+  void RegisterTree(GameObject& o, const std::string& path);
+  GameObject* Lookup(const std::string& name) const;
+
+  World& world_;
+  DataLocation where_;
+  std::vector<Entry> entries_;
+  std::vector<Deferred> deferred_;
+};
+
+}  // namespace tether

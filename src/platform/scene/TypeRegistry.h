@@ -1,0 +1,134 @@
+#pragma once
+// One registration per component type: its scene name, how to create it, its fields (name,
+// codec, default) and the operations that buttons and animation events may call. The scene
+// loader, the validator and the state dump all read this one table.
+//
+//   // in Spike.cpp
+//   TETHER_REGISTER(Spike, "Spike",
+//       .Field("damage", &Spike::damage)        // scene key "damage", a float
+//       .Operation("Explode", &Spike::Explode)); // bindable: buttons, animation events
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/FieldCodec.h"
+
+namespace tether {
+
+class Component;
+class LoadContext;
+template <class C>
+struct Registration;
+
+struct FieldInfo {
+  std::string name;
+  bool loadable = true;  ///< false: run-time state, shown in the dump only
+  std::function<void(Component&, const nlohmann::json&, LoadContext&)> read;
+  std::function<nlohmann::json(const Component&)> write;
+};
+
+struct OperationInfo {
+  std::string name;
+  bool takesArgument = false;
+  /// Checks an argument from a data file; throws std::invalid_argument when it does not fit.
+  std::function<void(const nlohmann::json&)> checkArgument;
+  std::function<void(Component&, const nlohmann::json&)> invoke;
+};
+
+class ComponentType {
+ public:
+  std::string name;
+  std::type_index typeId = typeid(void);
+  std::function<std::shared_ptr<Component>()> factory;
+  std::vector<FieldInfo> fields;
+  std::vector<OperationInfo> operations;
+
+  std::shared_ptr<Component> Create() const;
+  const FieldInfo* FindField(std::string_view field) const;
+  const OperationInfo* FindOperation(std::string_view op) const;
+};
+
+class TypeRegistry {
+ public:
+  static TypeRegistry& Get();
+  ComponentType& Add(std::string name, std::type_index id, std::function<std::shared_ptr<Component>()> factory);
+  const ComponentType* Find(std::string_view name) const;
+  const ComponentType* FindByTypeId(std::type_index id) const;
+  std::vector<const ComponentType*> All() const;
+
+ private:
+  std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName_;
+  std::map<std::type_index, ComponentType*> byId_;
+};
+
+template <class C>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(ComponentType& type) : type_(type) {}
+
+  /// A scene-set field (also dumped).
+  template <class T>
+  TypeBuilder& Field(const char* name, T C::*member) { Add(name, member, true); return *this; }
+  /// Run-time state, written by code only: dumped, not loadable.
+  template <class T>
+  TypeBuilder& State(const char* name, T C::*member) { Add(name, member, false); return *this; }
+  /// Dump-only value computed from the component.
+  template <class F>
+  TypeBuilder& StateFn(const char* name, F fn) {
+    type_.fields.push_back({name, false, nullptr,
+                            [fn](const Component& c) { return nlohmann::json(fn(static_cast<const C&>(c))); }});
+    return *this;
+  }
+
+  TypeBuilder& Operation(const char* name, void (C::*fn)()) {
+    type_.operations.push_back({name, false, [](const nlohmann::json&) {},
+                                [fn](Component& c, const nlohmann::json&) { (static_cast<C&>(c).*fn)(); }});
+    return *this;
+  }
+  template <class A>
+  TypeBuilder& Operation(const char* name, void (C::*fn)(A)) {
+    using Arg = std::remove_cvref_t<A>;
+    type_.operations.push_back(
+        {name, true, [](const nlohmann::json& j) { (void)ArgumentCodec<Arg>::Convert(j); },
+         [fn](Component& c, const nlohmann::json& j) { (static_cast<C&>(c).*fn)(ArgumentCodec<Arg>::Convert(j)); }});
+    return *this;
+  }
+
+ private:
+  template <class T>
+  void Add(const char* name, T C::*member, bool loadable) {
+    FieldInfo f;
+    f.name = name;
+    f.loadable = loadable;
+    if (loadable) {
+      f.read = [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+        FieldCodec<T>::Read(static_cast<C&>(c).*member, j, ctx);
+      };
+    }
+    f.write = [member](const Component& c) { return FieldCodec<T>::Write(static_cast<const C&>(c).*member); };
+    type_.fields.push_back(std::move(f));
+  }
+  ComponentType& type_;
+};
+
+template <class C>
+TypeBuilder<C> RegisterComponent(const char* name) {
+  return TypeBuilder<C>(TypeRegistry::Get().Add(name, typeid(C), [] { return std::make_shared<C>(); }));
+}
+
+}  // namespace tether
+
+/// Registers a component type once, in its .cpp, inside namespace tether. A class whose
+/// private fields are registered names `friend struct Registration<Class>;`.
+#define TETHER_REGISTER(Class, Name, ...)                                                  \
+  template <>                                                                              \
+  struct Registration<Class> {                                                             \
+    static inline const bool done = (::tether::RegisterComponent<Class>(Name) __VA_ARGS__, true); \
+  };                                                                                       \
+  static_assert(sizeof(Registration<Class>) > 0)

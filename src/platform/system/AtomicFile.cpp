@@ -1,0 +1,142 @@
+#include "platform/system/AtomicFile.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <string>
+
+namespace tether {
+
+namespace {
+
+// Closes a descriptor on every path out of a function.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() { Close(); }
+  int Get() const { return fd; }
+  bool Close() {
+    if (fd < 0) return true;
+    int result = ::close(fd);
+    fd = -1;
+    return result == 0;
+  }
+
+ private:
+  int fd;
+};
+
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    ssize_t result = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (result < 0 && errno == EINTR) continue;
+    if (result <= 0) return false;
+    written += static_cast<std::size_t>(result);
+  }
+  return true;
+}
+
+bool SyncDirectory(const std::filesystem::path& directory) {
+  FileDescriptor fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return fd.Get() >= 0 && ::fsync(fd.Get()) == 0;
+}
+
+// A name no other writer uses, so that two processes saving at once never share a temporary file.
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
+  static std::atomic<unsigned> counter{0};
+  std::filesystem::path temporary = path;
+  temporary += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
+  return temporary;
+}
+
+// Removes temporaries left beside `path` by writers that were killed mid-save. A temporary names its
+// writer's process id; one whose process still runs may be in use and is left alone.
+void RemoveAbandonedTemporaries(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::string prefix = path.filename().string() + ".tmp.";
+  std::filesystem::path directory = path.parent_path().empty() ? "." : path.parent_path();
+  for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end;
+       it.increment(error)) {
+    std::string name = it->path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    std::size_t pidEnd = name.find('.', prefix.size());
+    std::string pidText = name.substr(prefix.size(), pidEnd - prefix.size());
+    if (pidText.empty() || pidText.find_first_not_of("0123456789") != std::string::npos || pidText.size() > 9)
+      continue;
+    pid_t pid = static_cast<pid_t>(std::stol(pidText));
+    bool writerGone = ::kill(pid, 0) != 0 && errno == ESRCH;
+    if (pid == ::getpid() || !writerGone) continue;
+    std::error_code ignored;
+    std::filesystem::remove(it->path(), ignored);
+  }
+}
+
+bool WriteAndReplace(const std::filesystem::path& path, const std::filesystem::path& temporary,
+                     std::span<const std::uint8_t> bytes) {
+  FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+  if (fd.Get() < 0) return false;
+  if (!WriteAll(fd.Get(), bytes) || ::fsync(fd.Get()) != 0 || !fd.Close()) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  std::filesystem::path directory = path.parent_path();
+  // The new contents are in place; a failed directory flush only weakens durability against power loss.
+  bool synced = SyncDirectory(directory.empty() ? std::filesystem::path(".") : directory);
+  RemoveAbandonedTemporaries(path);
+  return synced;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+  try {
+    return WriteAndReplace(path, TemporaryPathFor(path), bytes);
+  } catch (...) {  // path conversions may allocate
+    return false;
+  }
+}
+
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path,
+                                                       std::size_t maxBytes) {
+  try {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info {};
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    if (info.st_size < 0 || static_cast<std::uint64_t>(info.st_size) > maxBytes) return std::nullopt;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    const std::size_t tooMany = maxBytes < SIZE_MAX ? maxBytes + 1 : maxBytes;
+    for (;;) {
+      if (done == bytes.size()) {
+        // The file may have grown since fstat: keep reading, within the limit.
+        if (bytes.size() >= tooMany) return std::nullopt;
+        bytes.resize(std::min(tooMany, bytes.size() + 4096));
+      }
+      ssize_t result = ::read(fd.Get(), bytes.data() + done, bytes.size() - done);
+      if (result < 0 && errno == EINTR) continue;
+      if (result < 0) return std::nullopt;
+      if (result == 0) break;
+      done += static_cast<std::size_t>(result);
+    }
+    if (done > maxBytes) return std::nullopt;
+    bytes.resize(done);
+    return bytes;
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace tether

@@ -1,0 +1,49 @@
+#pragma once
+// The one contract of a platform backend: events in, frames out. The app picks a backend once
+// at start (headless or SDL); nothing else in the code asks which one runs.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/core/Math.h"
+
+namespace tether {
+
+class AudioDevice;
+class DrawList;
+class Input;
+class TextureStore;
+
+struct PlatformOptions {
+  int width = 1280, height = 720;  ///< window size in points (headless: 1920×1080)
+  bool fullscreen = false;
+  double headlessFrameSeconds = 1.0 / 60.0;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  /// Moves window-system events into `input`; false once the user or the system asks to quit.
+  virtual bool PumpEvents(Input& input) = 0;
+  /// Real seconds of the frame that just ended (headless: the fixed frame length). Paces the
+  /// loop (vsync or sleeping) where the backend has a display.
+  virtual double WaitForNextFrame() = 0;
+  /// False while the app is in the background or the window lost focus: the game clock stops.
+  virtual bool IsForeground() const = 0;
+  /// Screen size in pixels.
+  virtual Vec2 ScreenSize() const = 0;
+  /// Draws the frame (headless: nothing; the list was built all the same).
+  virtual void Present(const DrawList& list, const TextureStore& textures) = 0;
+  /// Writes the last presented frame as PNG; false when this backend cannot.
+  virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;
+  virtual std::unique_ptr<AudioDevice> CreateAudioDevice() = 0;
+  /// Opens an address in the system's browser or store; false when not possible.
+  virtual bool OpenUrl(const std::string& url) = 0;
+};
+
+std::unique_ptr<Platform> CreateHeadlessPlatform(const PlatformOptions& options);
+/// Null when no window can be opened (the message says why).
+std::unique_ptr<Platform> CreateSdlPlatform(const PlatformOptions& options, std::string& error);
+
+}  // namespace tether

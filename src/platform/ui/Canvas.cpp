@@ -1,0 +1,64 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/anim/TweenRunner.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/core/World.h"
+
+namespace tether {
+
+namespace {
+Vec2 gScreen{1920, 1080};
+}  // namespace
+
+float Canvas::ScaleFactor(Vec2 screen) const {
+  if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+  // Blending in log space keeps a 2× wider and 2× taller screen symmetric around the reference.
+  const float logW = std::log2(screen.x / referenceResolution.x);
+  const float logH = std::log2(screen.y / referenceResolution.y);
+  const float match = Clamp(matchWidthOrHeight, 0, 1);
+  return std::exp2(Lerp(logW, logH, match));
+}
+
+Vec2 Canvas::ScreenSize() { return gScreen; }
+void Canvas::SetScreenSize(Vec2 pixels) {
+  if (pixels.x > 0 && pixels.y > 0) gScreen = pixels;
+}
+
+std::vector<Canvas*> Canvas::RootCanvases(World& world) {
+  std::vector<Canvas*> out;
+  for (GameObject* o : world.AllObjects()) {
+    if (!o->activeInHierarchy()) continue;
+    Canvas* c = o->GetComponent<Canvas>();
+    if (!c || !c->enabled()) continue;
+    if (o->parent() && o->parent()->GetComponentInParent<Canvas>()) continue;  // nested: drawn with its root
+    out.push_back(c);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return out;
+}
+
+namespace {
+void Visit(GameObject& o, const std::function<void(GameObject&)>& visit) {
+  if (!o.activeInHierarchy()) return;
+  visit(o);
+  for (GameObject* c : o.children()) Visit(*c, visit);
+}
+}  // namespace
+
+void Canvas::VisitInDrawOrder(const std::function<void(GameObject&)>& visit) const {
+  if (gameObject()) Visit(*gameObject(), visit);
+}
+
+void Canvas::Update() { TweenRunner::Of(world()).Tick(); }
+
+// Scene keys: referenceResolution [w, h], matchWidthOrHeight (0..1), sortingOrder.
+TETHER_REGISTER(Canvas, "Canvas",
+                .Field("referenceResolution", &Canvas::referenceResolution)
+                .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+                .Field("sortingOrder", &Canvas::sortingOrder));
+
+}  // namespace tether

@@ -1,22 +1,26 @@
 #pragma once
-// Plays a level the way a player would, from what is on screen: it finds the hinges, the
-// hazards and the finish, and presses and releases the pointer. It never reads a recording.
+// Plays a level the way a player would, from what is on screen: the character, the hinges,
+// whatever carries the Hazard marker, the big coin and the buttons by their labels; it presses
+// and releases the pointer. It never reads a recording, and knows no hazard by its class: a
+// new kind of hazard needs no change here as long as it carries the marker.
 //
 // Each frame it looks at the character and decides whether to press (hook the hinge the hook
-// would take), when to let go (the throw it predicts clears the hazards and reaches another
-// hinge or safe ground), when to double-tap (the big coin is in dash reach) and when to press
-// the continue button of the level-finished panel.
+// would take), when to let go (the throw clears the hazards and reaches another hinge or safe
+// ground), when to double-tap (the big coin is in dash reach) and when to press "Continue".
+// Throws and swings are foreseen by the physics layer's own path prediction.
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace tether {
 
 class GameObject;
 class Input;
+class Rigidbody2D;
 class World;
 
 class Autopilot {
@@ -28,18 +32,13 @@ class Autopilot {
   /// Queues this frame's presses and releases.
   void Think(Input& input, Vec2 screenSize);
 
-  struct Box {
-    Vec2 min, max;
-    bool Contains(Vec2 p, float margin) const {
-      return p.x >= min.x - margin && p.x <= max.x + margin && p.y >= min.y - margin && p.y <= max.y + margin;
-    }
-  };
+  using Box = Bounds2D;
 
  private:
   void Press(Input& input, Vec2 at);
   void Release(Input& input);
-  bool ThrowIsSafe(Vec2 from, Vec2 velocity, float gravity, const std::vector<Box>& hazards,
-                   const std::vector<Vec2>& hinges, float grabRange) const;
+  bool ThrowIsSafe(const Rigidbody2D& body, Vec2 velocity, const std::vector<Box>& hazards,
+                   const std::vector<Vec2>& hinges) const;
   std::vector<Box> Hazards() const;
   bool ClickContinue(Input& input);
 
@@ -53,6 +52,7 @@ class Autopilot {
   Vec2 clickAt_;
   double panelSeenAt_ = -1;  // real time at which the level-finished panel was first seen
   long long lastScene_ = -1;
+  bool finishSeen_ = false;  // the big coin has shown in this scene: the finish is on
   // Developers: TETHER_AUTOPILOT_TRACE=N prints what the autopilot sees every N frames.
   bool trace_ = std::getenv("TETHER_AUTOPILOT_TRACE") != nullptr;
   unsigned traceEvery_ = trace_ ? std::max(1, std::atoi(std::getenv("TETHER_AUTOPILOT_TRACE"))) : 1;

@@ -3,18 +3,16 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/core/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
-#include "progress/GameplayController.h"
+#include "progress/Hazard.h"
 
 namespace tether {
 
 void Chain::OnTriggerEnter(Collider2D& other) {
   // The level controller decides whether a shield, mega dash or ULT absorbs the hit.
-  if (other.gameObject()->tag == "Player" && GameplayController::instance) {
-    GameplayController::instance->PlayerDied();
-  }
+  if (other.gameObject()->tag == "Player") Hazard::Report(*gameObject(), other);
 }
 
-// Scene keys: none. Give the object a trigger collider.
+// Scene keys: none. Give the object a trigger collider and a Hazard marker.
 TETHER_REGISTER(Chain, "Chain");
 
 }  // namespace tether

@@ -7,6 +7,17 @@
 
 namespace tether {
 
+void CircleBlade::Widen(Bounds2D& area) const {
+  if (!pointA || !pointB) return;
+  const Vec2 here = transform().position().xy();
+  const Bounds2D now = area;
+  for (const GameObject* end : {pointA.Get(), pointB.Get()}) {
+    const Vec2 d = end->transform().position().xy() - here;
+    area.Encapsulate(now.min + d);
+    area.Encapsulate(now.max + d);
+  }
+}
+
 void CircleBlade::Update() { Movement(); }
 
 void CircleBlade::Movement() {

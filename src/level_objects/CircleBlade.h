@@ -4,10 +4,11 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "progress/Hazard.h"
 
 namespace tether {
 
-class CircleBlade final : public Component {
+class CircleBlade final : public Component, public HazardPath {
  public:
   float speed = 0;          ///< spin, degrees per second (the sign gives the direction)
   float Xspeed = 0;         ///< travel, world units per second
@@ -17,6 +18,8 @@ class CircleBlade final : public Component {
   void Update() override;
   /// One frame of spin and travel.
   void Movement();
+  /// The blade's reach: its whole track between the two end points.
+  void Widen(Bounds2D& area) const override;
 
  private:
   friend struct Registration<CircleBlade>;

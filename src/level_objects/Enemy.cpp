@@ -7,7 +7,7 @@
 #include "platform/scene/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "player/Player.h"
-#include "progress/GameplayController.h"
+#include "progress/Hazard.h"
 
 namespace tether {
 
@@ -32,9 +32,9 @@ void Enemy::OnTriggerEnter(Collider2D& other) {
       InstantiateGift();
       AudioSource::PlayClipAtPoint(Player::instance->explosionSound, transform().position());
       world().Destroy(gameObject());
-    } else if (GameplayController::instance) {
+    } else {
       // A raised shield is absorbed by the level controller, not here.
-      GameplayController::instance->PlayerDied();
+      Hazard::Report(*gameObject(), other);
     }
   }
   // Checked again on its own: the character's body and its shield are separate colliders.
@@ -58,7 +58,7 @@ void Enemy::InstantiateGift() {
 
 // Scene keys:
 //   gift  template left beside the character when the enemy is beaten   (no default)
-// The object is tagged "Enemy" and carries a trigger collider; the shield object is tagged
+// The object is tagged "Enemy" and carries a trigger collider and a Hazard marker; the shield object is tagged
 // "Shield".
 TETHER_REGISTER(Enemy, "Enemy",
     .Field("gift", &Enemy::gift));

@@ -5,7 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/core/World.h"
-#include "progress/GameplayController.h"
+#include "progress/Hazard.h"
 
 namespace tether {
 
@@ -15,9 +15,7 @@ void FSpike::Update() {
 }
 
 void FSpike::OnTriggerEnter(Collider2D& other) {
-  if (other.gameObject()->tag == "Player" && GameplayController::instance) {
-    GameplayController::instance->PlayerDied();
-  }
+  if (other.gameObject()->tag == "Player") Hazard::Report(*gameObject(), other);
 }
 
 // Scene keys:

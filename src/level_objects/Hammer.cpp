@@ -9,6 +9,19 @@ namespace tether {
 
 void Hammer::Start() { canRotate = true; }
 
+void Hammer::Widen(Bounds2D& area) const {
+  const Vec2 pivot = transform().position().xy();
+  const float current = transform().rotation();
+  const Bounds2D now = area;
+  constexpr int kSamples = 12;
+  for (int i = 0; i <= kSamples; ++i) {
+    const float angle = minZ + (maxZ - minZ) * static_cast<float>(i) / kSamples;
+    for (Vec2 c : {now.min, now.max, Vec2{now.min.x, now.max.y}, Vec2{now.max.x, now.min.y}}) {
+      area.Encapsulate(pivot + tether::Rotate(c - pivot, angle - current));
+    }
+  }
+}
+
 void Hammer::Update() {
   if (canRotate) Rotate();
 }

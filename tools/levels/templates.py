@@ -250,16 +250,21 @@ def hinge():
                          sprite("Second", "sparkle", [1.2, 1.2], DANGER, order=11, enabled=False)]}
 
 
+# Every deadly object carries the marker: the contact rules report through it (one hit per touch)
+# and the autopilot steers clear of what carries it.
+HAZARD = {"type": "Hazard"}
+
+
 def spikes():
     return {"//": "A metre of spikes; levels lay them side by side.", "name": "Spikes",
-            "components": [{"type": "Spike"}, trigger_box([0.9, 0.5], [0, -0.2]),
+            "components": [{"type": "Spike"}, HAZARD, trigger_box([0.9, 0.5], [0, -0.2]),
                            {"type": "SpriteRenderer", "sprite": "spikes", "size": [1, 1], "color": INK,
                             "sortingOrder": 6}]}
 
 
 def chain():
     return {"name": "Chain", "components": [
-        {"type": "Chain"}, trigger_box([0.4, 4]),
+        {"type": "Chain"}, HAZARD, trigger_box([0.4, 4]),
         {"type": "SpriteRenderer", "sprite": "rounded_rect", "size": [0.3, 4], "color": INK_SOFT, "sortingOrder": 6}],
         "children": [sprite("Weight", "spike", [1.0, 1.0], INK, order=7, position=[0, -2.2], rotation=180)]}
 
@@ -271,7 +276,7 @@ def hammer():
                 sprite("Pivot", "hinge", [0.6, 0.6], INK, order=9),
                 sprite("Handle", "rounded_rect", [0.25, 3.6], INK_SOFT, order=6, position=[0, -1.8]),
                 {"name": "Head", "position": [0, -3.8], "components": [
-                    {"type": "Spike"}, trigger_box([1.6, 1.0]),
+                    {"type": "Spike"}, HAZARD, trigger_box([1.6, 1.0]),
                     {"type": "SpriteRenderer", "sprite": "hammer", "size": [1.8, 1.2], "color": INK,
                      "sortingOrder": 7}]}]}
 
@@ -284,7 +289,7 @@ def blade():
                 {"name": "Blade", "position": [-3, 0], "components": [
                     {"type": "CircleBlade", "speed": -360, "Xspeed": 3, "pointA": "BladeRig/PointA",
                      "pointB": "BladeRig/PointB"},
-                    {"type": "Spike"}, {"type": "CircleCollider2D", "radius": 0.75, "isTrigger": True},
+                    {"type": "Spike"}, HAZARD, {"type": "CircleCollider2D", "radius": 0.75, "isTrigger": True},
                     {"type": "SpriteRenderer", "sprite": "blade", "size": [1.8, 1.8], "color": INK,
                      "sortingOrder": 7}]}]}
 
@@ -300,13 +305,13 @@ def cannon():
 
 def bullet():
     return {"name": "Bullet", "components": [
-        {"type": "Bullet", "speed": 5}, {"type": "Spike"}, {"type": "CircleCollider2D", "radius": 0.3, "isTrigger": True},
+        {"type": "Bullet", "speed": 5}, {"type": "Spike"}, HAZARD, {"type": "CircleCollider2D", "radius": 0.3, "isTrigger": True},
         {"type": "SpriteRenderer", "sprite": "bullet", "size": [0.7, 0.7], "color": DANGER, "sortingOrder": 8}]}
 
 
 def enemy():
     return {"name": "Enemy", "tag": "Enemy", "components": [
-        {"type": "Enemy", "gift": "Coin"}, trigger_box([1.0, 1.0]),
+        {"type": "Enemy", "gift": "Coin"}, HAZARD, trigger_box([1.0, 1.0]),
         {"type": "SpriteRenderer", "sprite": "character", "size": [1.3, 1.3], "color": "#5b0f2eff", "sortingOrder": 9,
          "flipX": True}],
         "children": [sprite("Eye", "eye", [0.35, 0.35], DANGER, order=10, position=[-0.15, 0.2])]}
@@ -382,8 +387,9 @@ def wall_detect():
 
 
 def falling_spike():
+    # FSpike is the contact rule already: a second one (a Spike) would report each touch twice.
     return {"name": "FallingSpike", "components": [
-        {"type": "FSpike", "speed": -9}, {"type": "Spike"}, trigger_box([0.6, 1.0]),
+        {"type": "FSpike", "speed": -9}, HAZARD, trigger_box([0.6, 1.0]),
         {"type": "SpriteRenderer", "sprite": "spike", "size": [0.8, 1.2], "color": DANGER, "sortingOrder": 9}]}
 
 

@@ -16,6 +16,12 @@
 namespace tether {
 
 class GameObject;
+class HingeJoint2D;
+
+/// Pushes a spring's or distance joint's length and softness, or a hinge's limits and motor,
+/// to its Box2D joint (the live world and path predictions share these).
+void ConfigureDistance(const Joint2D& joint, b2DistanceJoint& d);
+void ConfigureHinge(const HingeJoint2D& hinge, b2RevoluteJoint& r);
 
 struct PhysicsWorld::Impl {
   explicit Impl(World& world);

@@ -12,8 +12,6 @@
 
 namespace tether {
 
-namespace {
-
 // Rest length and softness of a spring or distance joint.
 void ConfigureDistance(const Joint2D& j, b2DistanceJoint& d) {
   if (j.jointKind() == Joint2D::JointKind::Spring) {
@@ -49,8 +47,6 @@ void ConfigureHinge(const HingeJoint2D& h, b2RevoluteJoint& r) {
   r.SetMotorSpeed(h.motorSpeed() * kDegToRad);
   r.SetMaxMotorTorque(std::max(0.0f, h.maxMotorTorque()));
 }
-
-}  // namespace
 
 JointRecord* PhysicsWorld::Impl::Find(const Joint2D& j) const {
   for (const auto& rec : joints_) {

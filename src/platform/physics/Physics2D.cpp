@@ -15,6 +15,10 @@ Collider2D* Physics2D::OverlapPoint(Vec2 point, int layerMask) { return Physics(
 Collider2D* Physics2D::OverlapCircle(Vec2 centre, float radius, int layerMask) {
   return Physics().OverlapCircle(centre, radius, layerMask);
 }
+std::optional<Bounds2D> Physics2D::Bounds(const Collider2D& collider) { return Physics().Bounds(collider); }
+std::vector<Vec2> Physics2D::PredictPath(const Rigidbody2D& body, const PathPrediction& ask) {
+  return Physics().PredictPath(body, ask);
+}
 Vec2 Physics2D::gravity() { return Physics().gravity(); }
 void Physics2D::SetGravity(Vec2 g) { Physics().SetGravity(g); }
 void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) { Physics().IgnoreLayerCollision(a, b, ignore); }

@@ -1,6 +1,6 @@
 #pragma once
 // Physics queries and settings of the running world, for game code: ray casts, point and
-// circle tests, gravity, and which layers collide.
+// circle tests, collider bounds, path prediction, gravity, and which layers collide.
 #include <optional>
 
 #include "platform/core/Math.h"
@@ -9,6 +9,7 @@
 namespace tether {
 
 class Collider2D;
+class Rigidbody2D;
 
 class Physics2D {
  public:
@@ -21,6 +22,10 @@ class Physics2D {
   /// A collider on those layers that contains the point (the earliest made, when several do).
   static Collider2D* OverlapPoint(Vec2 point, int layerMask = kAllLayers);
   static Collider2D* OverlapCircle(Vec2 centre, float radius, int layerMask = kAllLayers);
+  /// The collider's world bounds; empty while it is not live.
+  static std::optional<Bounds2D> Bounds(const Collider2D& collider);
+  /// Where a body would fly (see PhysicsWorld::PredictPath), one point per step.
+  static std::vector<Vec2> PredictPath(const Rigidbody2D& body, const PathPrediction& ask);
 
   static Vec2 gravity();  ///< m/s², (0, -9.81) at start
   static void SetGravity(Vec2 metresPerSecondSquared);

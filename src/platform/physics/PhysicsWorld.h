@@ -4,8 +4,10 @@
 // simulated poses back and reports trigger contacts to both sides.
 //
 // Components reach Box2D only through this class; Box2D itself stays in platform/box2d/.
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/core/Math.h"
 
@@ -25,6 +27,27 @@ struct RaycastHit2D {
   Vec2 normal;       ///< surface normal at the hit (unit length)
   float distance = 0;  ///< metres from the origin
   float fraction = 0;  ///< distance / the cast's length
+};
+
+/// An axis-aligned box in world metres.
+struct Bounds2D {
+  Vec2 min, max;
+  bool Contains(Vec2 p, float margin = 0) const {
+    return p.x >= min.x - margin && p.x <= max.x + margin && p.y >= min.y - margin && p.y <= max.y + margin;
+  }
+  void Encapsulate(Vec2 p) {
+    min = {std::min(min.x, p.x), std::min(min.y, p.y)};
+    max = {std::max(max.x, p.x), std::max(max.y, p.y)};
+  }
+};
+
+/// What a path prediction assumes (see PhysicsWorld::PredictPath).
+struct PathPrediction {
+  float seconds = 1;          ///< how far ahead
+  float step = 1.0f / 60;     ///< step length of the prediction, seconds
+  std::optional<Vec2> velocity;  ///< start velocity instead of the body's own (a throw)
+  bool keepJoints = true;     ///< the body's connected joints hold it as they do now
+  const Joint2D* attach = nullptr;  ///< a joint (on another object) taken as connected to the body now
 };
 
 class PhysicsWorld {
@@ -49,6 +72,13 @@ class PhysicsWorld {
   std::optional<RaycastHit2D> Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask);
   Collider2D* OverlapPoint(Vec2 point, int layerMask);
   Collider2D* OverlapCircle(Vec2 centre, float radius, int layerMask);
+  /// The world bounds of a live collider's shapes, as physics has them now.
+  std::optional<Bounds2D> Bounds(const Collider2D& collider);
+  /// Where the body's centre goes, one point per prediction step, if it flew alone: the same
+  /// engine steps a copy of the body (its mass, drag, gravity scale) under the world's gravity,
+  /// held by its joints (the other ends fixed where they are) and no colliders. Empty when the
+  /// body is not live.
+  std::vector<Vec2> PredictPath(const Rigidbody2D& body, const PathPrediction& ask);
 
   // --- Used by the physics components -------------------------------------------------------
   void AddBody(Rigidbody2D& body);

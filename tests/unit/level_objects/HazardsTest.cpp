@@ -13,6 +13,8 @@
 #include "level_objects/Hammer.h"
 #include "level_objects/MotionRules.h"
 #include "level_objects/Spike.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "progress/Hazard.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "unit/level_objects/LevelObjectFixture.h"
 
@@ -49,26 +51,70 @@ TEST_F(HazardsTest, ContactKillersReportOnlyTheCharactersBody) {
   }
 }
 
-TEST_F(HazardsTest, ASpikeReportsWhenAContactBeginsNotWhileItLasts) {
-  GameObject* spike = world.Spawn("Spike", {0, 0, 0});
-  spike->AddComponent<BoxCollider2D>()->SetIsTrigger(true);
-  spike->AddComponent<Spike>();
+TEST_F(HazardsTest, OneTouchIsOneHitReportedWhenTheContactBegins) {
+  // Several contact rules on one marked object hear the same contact: one report between them.
+  struct Case { const char* what; std::function<void(GameObject*)> equip; };
+  const Case cases[] = {
+      {"a spike", [](GameObject* o) { o->AddComponent<Spike>(); }},
+      {"a falling spike that is a spike too",
+       [](GameObject* o) { o->AddComponent<FSpike>(); o->AddComponent<Spike>(); o->AddComponent<Hazard>(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject* spike = world.Spawn("Spike", {0, 0, 0});
+    spike->AddComponent<BoxCollider2D>()->SetIsTrigger(true);
+    c.equip(spike);
 
-  GameObject* runner = world.Spawn("Runner", {0, 0.2f, 0});
-  runner->tag = "Player";
-  auto* body = runner->AddComponent<Rigidbody2D>();
-  body->SetGravityScale(0);
-  runner->AddComponent<BoxCollider2D>();
+    GameObject* runner = world.Spawn("Runner", {0, 0.2f, 0});
+    runner->tag = "Player";
+    runner->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+    runner->AddComponent<BoxCollider2D>();
 
-  controller->playerLives = 3;
-  RunFrames(30);  // overlapping the whole time
-  EXPECT_EQ(controller->playerLives, 2);
+    controller->playerLives = 3;
+    RunFrames(30);  // overlapping the whole time
+    EXPECT_EQ(controller->playerLives, 2);
 
-  runner->transform().SetPosition({10, 0, 0});
-  RunFrames(5);
-  runner->transform().SetPosition({0, -0.2f, 0});
-  RunFrames(5);
-  EXPECT_EQ(controller->playerLives, 1) << "a new contact reports again";
+    runner->transform().SetPosition({10, 0, 0});
+    RunFrames(5);
+    runner->transform().SetPosition({0, -0.2f, 0});
+    RunFrames(5);
+    EXPECT_EQ(controller->playerLives, 1) << "a new contact reports again";
+    world.Destroy(spike);
+    world.Destroy(runner);
+    RunFrames(1);
+  }
+}
+
+TEST_F(HazardsTest, AHazardReachesOverTheWholePathOfItsMover) {
+  // A hammer head 4 below the pivot swinging ±90°: its reach spans both sides of the pivot.
+  GameObject* rig = world.Spawn("Hammer", {0, 10, 0});
+  auto* hammer = rig->AddComponent<Hammer>();
+  hammer->minZ = -90;
+  hammer->maxZ = 90;
+  GameObject* head = world.Spawn("Head", {0, 6, 0}, rig);
+  head->AddComponent<BoxCollider2D>()->SetIsTrigger(true);
+  auto* marker = head->AddComponent<Hazard>();
+  RunFrames(1);
+  const std::vector<Bounds2D> reach = marker->Reach();
+  ASSERT_EQ(reach.size(), 1u);
+  EXPECT_LT(reach[0].min.x, -3.9f);
+  EXPECT_GT(reach[0].max.x, 3.9f);
+  EXPECT_LT(reach[0].min.y, 6.0f);
+  EXPECT_GT(reach[0].max.y, 10.0f);
+
+  // A blade's reach is its track between the end points.
+  GameObject* a = world.Spawn("A", {20, 0, 0});
+  GameObject* b = world.Spawn("B", {30, 0, 0});
+  GameObject* blade = world.Spawn("Blade", {20, 0, 0});
+  auto* mover = blade->AddComponent<CircleBlade>();
+  mover->pointA = a;
+  mover->pointB = b;
+  blade->AddComponent<CircleCollider2D>()->SetRadius(0.5f);
+  auto* bladeMarker = blade->AddComponent<Hazard>();
+  RunFrames(1);
+  const std::vector<Bounds2D> track = bladeMarker->Reach();
+  ASSERT_EQ(track.size(), 1u);
+  EXPECT_TRUE(track[0].Contains({20, 0}) && track[0].Contains({25, 0}) && track[0].Contains({30.4f, 0}));
 }
 
 TEST_F(HazardsTest, AHitWithoutALevelControllerDoesNothing) {

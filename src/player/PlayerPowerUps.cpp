@@ -2,16 +2,16 @@
 // sequences, and the jetpack's flight step (one class, split by concern).
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/render/TrailRenderer.h"
 #include "player/Ghost.h"
-#include "progress/RealTimeDelay.h"
-#include "platform/input/Input.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/physics/Rigidbody2D.h"
-#include "platform/core/World.h"
 #include "player/Player.h"
 #include "progress/GameController.h"
+#include "progress/RealTimeDelay.h"
 
 namespace tether {
 

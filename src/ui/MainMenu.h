@@ -41,15 +41,15 @@ class MainMenu : public Component {
   Ref<GameObject> sceneTransition;
   Ref<Animator> sceneTransitionan;  ///< trigger "End" plays the closing transition
   Ref<GameObject> finishPanel, creditsButton;
-  std::vector<Ref<GameObject>> locks;  ///< shop lock overlays: Mega Dash, Shield, Disappear, Jetpack, ULT
-  Ref<ShopSystem> shopp;               ///< this menu's shop, for its coin text
+  std::vector<Ref<GameObject>> locks;       ///< shop lock overlays: Mega Dash, Shield, Disappear, Jetpack, ULT
+  Ref<ShopSystem> shopp;                    ///< this menu's shop, for its coin text
   std::vector<Ref<Button>> levelButtons;    ///< element i opens level i + 1
   std::vector<Ref<GameObject>> levelLocks;  ///< element i drawn over a locked level button i
-  Ref<Button> on, off;                 ///< music on, music off
+  Ref<Button> on, off;                      ///< music on, music off
   Ref<AudioSource> uiClick, levelClick, okay, adSound;
   /// What the music buttons play and stop, until the music manager takes them over.
   Ref<AudioSource> musicSource;
-  std::string storeAppId;  ///< the app's identifier in the store link (a setting)
+  std::string storeAppId;      ///< the app's identifier in the store link (a setting)
   bool rewardClicked = false;  ///< a rewarded video was asked for from the menu (the ads flow owns it)
 
   void Start() override;

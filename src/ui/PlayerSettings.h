@@ -16,11 +16,11 @@ struct PlayerSettings {
   static constexpr std::string_view kReducedMotion = "reducedMotion";
   static constexpr std::string_view kFullscreen = "fullscreen";
 
-  int musicVolume = 100;    ///< percent
-  int effectsVolume = 100;  ///< percent
-  int shakeStrength = 100;  ///< percent of every camera shake; 0 turns shaking off
+  int musicVolume = 100;       ///< percent
+  int effectsVolume = 100;     ///< percent
+  int shakeStrength = 100;     ///< percent of every camera shake; 0 turns shaking off
   bool reducedMotion = false;  ///< no screen ripple and no flashes
-  bool fullscreen = false;  ///< desktop only
+  bool fullscreen = false;     ///< desktop only
 
   /// The stored settings, absent keys at their defaults and percentages kept within 0..100.
   static PlayerSettings Read(const Preferences& prefs);

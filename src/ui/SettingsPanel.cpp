@@ -34,9 +34,18 @@ void Bind(const Ref<Slider>& slider, int value, F changed) {
 
 void SettingsPanel::Start() {
   settings = PlayerSettings::Of(world());
-  Bind(musicVolume, settings.musicVolume, [this](int v) { settings.musicVolume = v; Commit(); });
-  Bind(effectsVolume, settings.effectsVolume, [this](int v) { settings.effectsVolume = v; Commit(); });
-  Bind(shakeStrength, settings.shakeStrength, [this](int v) { settings.shakeStrength = v; Commit(); });
+  Bind(musicVolume, settings.musicVolume, [this](int v) {
+    settings.musicVolume = v;
+    Commit();
+  });
+  Bind(effectsVolume, settings.effectsVolume, [this](int v) {
+    settings.effectsVolume = v;
+    Commit();
+  });
+  Bind(shakeStrength, settings.shakeStrength, [this](int v) {
+    settings.shakeStrength = v;
+    Commit();
+  });
   if (GameObject* row = fullscreenRow.Get()) row->SetActive(AppHost::Of(world()).CanSetFullscreen());
   ShowValues();
 }
@@ -60,7 +69,8 @@ void SettingsPanel::Commit() {
 void SettingsPanel::ShowValues() {
   SetText(musicVolumeText, std::to_string(settings.musicVolume) + "%");
   SetText(effectsVolumeText, std::to_string(settings.effectsVolume) + "%");
-  SetText(shakeStrengthText, settings.shakeStrength == 0 ? std::string("Off") : std::to_string(settings.shakeStrength) + "%");
+  SetText(shakeStrengthText,
+          settings.shakeStrength == 0 ? std::string("Off") : std::to_string(settings.shakeStrength) + "%");
   SetText(reducedMotionText, OnOff(settings.reducedMotion));
   SetText(fullscreenText, OnOff(settings.fullscreen));
 }
@@ -71,21 +81,24 @@ void SettingsPanel::ShowValues() {
 // Bindable: ToggleReducedMotion, ToggleFullscreen.
 TETHER_REGISTER(SettingsPanel, "SettingsPanel",
                 .Field("musicVolume", &SettingsPanel::musicVolume)
-                .Field("effectsVolume", &SettingsPanel::effectsVolume)
-                .Field("shakeStrength", &SettingsPanel::shakeStrength)
-                .Field("musicVolumeText", &SettingsPanel::musicVolumeText)
-                .Field("effectsVolumeText", &SettingsPanel::effectsVolumeText)
-                .Field("shakeStrengthText", &SettingsPanel::shakeStrengthText)
-                .Field("reducedMotionText", &SettingsPanel::reducedMotionText)
-                .Field("fullscreenText", &SettingsPanel::fullscreenText)
-                .Field("fullscreenRow", &SettingsPanel::fullscreenRow)
-                .StateFn("settings", [](const SettingsPanel& p) {
-                  const PlayerSettings& s = p.current();
-                  return nlohmann::json{{"musicVolume", s.musicVolume}, {"effectsVolume", s.effectsVolume},
-                                        {"shakeStrength", s.shakeStrength}, {"reducedMotion", s.reducedMotion},
-                                        {"fullscreen", s.fullscreen}};
-                })
-                .Operation("ToggleReducedMotion", &SettingsPanel::ToggleReducedMotion)
-                .Operation("ToggleFullscreen", &SettingsPanel::ToggleFullscreen));
+                    .Field("effectsVolume", &SettingsPanel::effectsVolume)
+                    .Field("shakeStrength", &SettingsPanel::shakeStrength)
+                    .Field("musicVolumeText", &SettingsPanel::musicVolumeText)
+                    .Field("effectsVolumeText", &SettingsPanel::effectsVolumeText)
+                    .Field("shakeStrengthText", &SettingsPanel::shakeStrengthText)
+                    .Field("reducedMotionText", &SettingsPanel::reducedMotionText)
+                    .Field("fullscreenText", &SettingsPanel::fullscreenText)
+                    .Field("fullscreenRow", &SettingsPanel::fullscreenRow)
+                    .StateFn("settings",
+                             [](const SettingsPanel& p) {
+                               const PlayerSettings& s = p.current();
+                               return nlohmann::json{{"musicVolume", s.musicVolume},
+                                                     {"effectsVolume", s.effectsVolume},
+                                                     {"shakeStrength", s.shakeStrength},
+                                                     {"reducedMotion", s.reducedMotion},
+                                                     {"fullscreen", s.fullscreen}};
+                             })
+                    .Operation("ToggleReducedMotion", &SettingsPanel::ToggleReducedMotion)
+                    .Operation("ToggleFullscreen", &SettingsPanel::ToggleFullscreen));
 
 }  // namespace tether

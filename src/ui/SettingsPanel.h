@@ -18,8 +18,8 @@ class SettingsPanel : public Component {
  public:
   Ref<Slider> musicVolume, effectsVolume, shakeStrength;
   Ref<Text> musicVolumeText, effectsVolumeText, shakeStrengthText;  ///< the values as percentages
-  Ref<Text> reducedMotionText, fullscreenText;  ///< "On" or "Off" on the toggles
-  Ref<GameObject> fullscreenRow;  ///< hidden where the app cannot go fullscreen
+  Ref<Text> reducedMotionText, fullscreenText;                      ///< "On" or "Off" on the toggles
+  Ref<GameObject> fullscreenRow;                                    ///< hidden where the app cannot go fullscreen
 
   void Start() override;
 

@@ -75,9 +75,10 @@ void ShopSystem::ItemButton(int k) {
   }
   if (RequirementMet(k)) {
     if (Text* t = buyText.Get()) t->SetText(ItemAt(k).offer);
-    if (yes) yes->AddListener([self = Ref<ShopSystem>(this), k] {
-      if (ShopSystem* shop = self.Get()) shop->Purchase(k);
-    });
+    if (yes)
+      yes->AddListener([self = Ref<ShopSystem>(this), k] {
+        if (ShopSystem* shop = self.Get()) shop->Purchase(k);
+      });
   } else if (Text* t = buyText.Get()) {
     t->SetText(RequirementText(k));
   }
@@ -136,25 +137,25 @@ void ShopSystem::ShowCoins() {
 // Jetpack, ULT), CloseBuyPanel, FirstLock and Finish.
 TETHER_REGISTER(ShopSystem, "ShopSystem",
                 .Field("coinText", &ShopSystem::coinText)
-                .Field("buyPanel", &ShopSystem::buyPanel)
-                .Field("buyText", &ShopSystem::buyText)
-                .Field("yesBtn", &ShopSystem::yesBtn)
-                .Field("buySound", &ShopSystem::buySound)
-                .State("firstLockCalls", &ShopSystem::firstLockCalls)
-                .State("finishCalls", &ShopSystem::finishCalls)
-                .StateFn("isInstance", [](const ShopSystem& s) { return ShopSystem::instance.Is(&s); })
-                .Operation("MegaDashButton", &ShopSystem::MegaDashButton)
-                .Operation("ShieldButton", &ShopSystem::ShieldButton)
-                .Operation("DisappearButton", &ShopSystem::DisappearButton)
-                .Operation("JetpackButton", &ShopSystem::JetpackButton)
-                .Operation("ULTButton", &ShopSystem::ULTButton)
-                .Operation("MegaDash", &ShopSystem::MegaDash)
-                .Operation("Shield", &ShopSystem::Shield)
-                .Operation("Disappear", &ShopSystem::Disappear)
-                .Operation("Jetpack", &ShopSystem::Jetpack)
-                .Operation("ULT", &ShopSystem::ULT)
-                .Operation("CloseBuyPanel", &ShopSystem::CloseBuyPanel)
-                .Operation("FirstLock", &ShopSystem::FirstLock)
-                .Operation("Finish", &ShopSystem::Finish));
+                    .Field("buyPanel", &ShopSystem::buyPanel)
+                    .Field("buyText", &ShopSystem::buyText)
+                    .Field("yesBtn", &ShopSystem::yesBtn)
+                    .Field("buySound", &ShopSystem::buySound)
+                    .State("firstLockCalls", &ShopSystem::firstLockCalls)
+                    .State("finishCalls", &ShopSystem::finishCalls)
+                    .StateFn("isInstance", [](const ShopSystem& s) { return ShopSystem::instance.Is(&s); })
+                    .Operation("MegaDashButton", &ShopSystem::MegaDashButton)
+                    .Operation("ShieldButton", &ShopSystem::ShieldButton)
+                    .Operation("DisappearButton", &ShopSystem::DisappearButton)
+                    .Operation("JetpackButton", &ShopSystem::JetpackButton)
+                    .Operation("ULTButton", &ShopSystem::ULTButton)
+                    .Operation("MegaDash", &ShopSystem::MegaDash)
+                    .Operation("Shield", &ShopSystem::Shield)
+                    .Operation("Disappear", &ShopSystem::Disappear)
+                    .Operation("Jetpack", &ShopSystem::Jetpack)
+                    .Operation("ULT", &ShopSystem::ULT)
+                    .Operation("CloseBuyPanel", &ShopSystem::CloseBuyPanel)
+                    .Operation("FirstLock", &ShopSystem::FirstLock)
+                    .Operation("Finish", &ShopSystem::Finish));
 
 }  // namespace tether

@@ -24,11 +24,11 @@ class ShopSystem : public Component {
   /// One power-up for sale; k is its index in the holder's `weapons` (1 to 5).
   struct Item {
     const char* name;
-    int price;           ///< coins
-    int milestoneLevel;  ///< the level whose win makes it purchasable
-    const char* offer;   ///< the buy panel's text when the item can be bought
-    bool GameController::*owned;         ///< the holder's flag set on purchase
-    bool GameplayController::*reached;   ///< the milestone flag of the last level's controller
+    int price;                          ///< coins
+    int milestoneLevel;                 ///< the level whose win makes it purchasable
+    const char* offer;                  ///< the buy panel's text when the item can be bought
+    bool GameController::*owned;        ///< the holder's flag set on purchase
+    bool GameplayController::*reached;  ///< the milestone flag of the last level's controller
   };
   static constexpr int kItems = 5;
   /// Item k, 1 to 5.

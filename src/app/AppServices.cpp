@@ -9,6 +9,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/core/Log.h"
+#include "platform/system/AppHost.h"
 #include "platform/system/Platform.h"
 #include "platform/system/Preferences.h"
 #include "platform/core/Services.h"
@@ -32,6 +33,12 @@ AppServices::AppServices(World& world, Platform& platform, const CommandLine& op
     : impl_(std::make_unique<Impl>(Impl{world, platform, options, {}, {}, {}, {}})) {
   auto& prefs = world.services().prefs;
   if (!prefs) prefs = std::make_unique<tether::Preferences>(world.dataDir());
+  // This build runs on desktops: quitting ends the run loop; a phone backend would go to the
+  // background instead.
+  AppHost& host = AppHost::Of(world);
+  host.desktop = true;
+  host.openUrl = [&platform](const std::string& url) { return platform.OpenUrl(url); };
+  if (platform.CanSetFullscreen()) host.setFullscreen = [&platform](bool on) { platform.SetFullscreen(on); };
   // Headless or windowed, each frame builds the same draw list; only a window shows it.
   world.onRender = [impl = impl_.get()] {
     const Vec2 screen = impl->platform.ScreenSize();
@@ -52,8 +59,8 @@ AppServices::AppServices(World& world, Platform& platform, const CommandLine& op
 
 AppServices::~AppServices() { impl_->world.onRender = nullptr; }
 
-// Until the main menu exists, a run starts at the first level.
-std::string AppServices::StartScene() const { return "1"; }
+// A run starts in the main menu, scene 0.
+std::string AppServices::StartScene() const { return "0"; }
 
 void AppServices::BeforeFrame(long long) {
   const Vec2 screen = impl_->platform.ScreenSize();
@@ -70,7 +77,7 @@ bool AppServices::FindButton(const std::string& name, Vec2& at) {
 
 void AppServices::ReportAd(const std::string& result) { Log::Warning("no rewarded video is pending (" + result + ")"); }
 
-bool AppServices::QuitRequested() const { return false; }
+bool AppServices::QuitRequested() const { return AppHost::Of(impl_->world).quitRequested; }
 
 std::map<std::string, int> AppServices::Preferences() const {
   const auto& prefs = impl_->world.services().prefs;

@@ -6,6 +6,7 @@
 #include "platform/core/Random.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/core/World.h"
+#include "ui/PlayerSettings.h"
 
 namespace tether {
 
@@ -18,7 +19,10 @@ void CameraShakeController::Update() {
 }
 
 void CameraShakeController::StartShake(float lengh, float power) {
-  const cameraRules::Shake s = cameraRules::StartShake(lengh, power);
+  // The player's shake strength scales every shake; at 0 the camera keeps still.
+  const float strength = PlayerSettings::ShakeScale(world());
+  if (strength <= 0) return;
+  const cameraRules::Shake s = cameraRules::StartShake(lengh, power * strength);
   shakeTime = s.shakeTime;
   shakePower = s.shakePower;
   shakeFadeTime = s.shakeFadeTime;

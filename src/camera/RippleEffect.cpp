@@ -11,6 +11,7 @@
 #include "platform/render/TextureStore.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/core/World.h"
+#include "ui/PlayerSettings.h"
 
 namespace tether {
 
@@ -64,6 +65,7 @@ void RippleEffect::OnDestroy() {
 }
 
 void RippleEffect::Emit(Vec2 pos) {
+  if (PlayerSettings::ReducedMotion(world())) return;  // the player asked for a still screen
   Droplet& d = droplets_[static_cast<std::size_t>(dropCount_ % 3)];
   d.position = pos;
   d.time = 0;

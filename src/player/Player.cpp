@@ -50,19 +50,27 @@ void Player::Update() {
 
   // Runs every frame the timer is out, not only the frame it runs out: a spent jetpack (or a
   // scene without one) keeps the trail on and gravity normal.
-  if (jetpackTimer <= 0) {
-    startJetpack = false;
-    if (rg) rg->SetGravityScale(1);
-    Show(jetpack, false);
-    Show(fJetpack, false);
-    if (trailRenderer) trailRenderer->SetEnabled(true);
-    Show(jetpackB, false);
-  }
+  if (jetpackTimer <= 0) EndJetpackFlight();
   if (startJetpack) {
     canDash = true;
     jetpackTimer -= world().clock().deltaTime();
   }
   if (jetpackTimer > 0 && startJetpack) ActivateJetPackUP();
+}
+
+void Player::EndJetpackFlight() {
+  // A flight longer than the hook's 5 s pause would leave the hook off for the rest of the
+  // level: it comes back when the flight ends, once the pause is over.
+  if (startJetpack && hookOffOver) canDash = false;
+  startJetpack = false;
+  // While the character is gone the disappear power owns gravity and the trail.
+  if (!gone) {
+    if (rg) rg->SetGravityScale(1);
+    if (trailRenderer) trailRenderer->SetEnabled(true);
+  }
+  Show(jetpack, false);
+  Show(fJetpack, false);
+  Show(jetpackB, false);
 }
 
 void Player::FixedUpdate() {
@@ -110,8 +118,9 @@ void Player::SpawnAt(const TemplateRef& what, Vec3 at, float rotation) const {
 //   flip objects, objects[13] and Eobjects[32]          references in the scene
 //   dashEffect jumpEffect deathEffect fSpike            templates
 //   hurtSound bigCoinSound explosionSound               sounds
-// Dump only: doubleClickTime, cl, bcl, dashTime, direction.
-// Bindable: Damage, CanRun, DontDash, CanDash, ShieldB, JetPackB, DisappearB, ULTB.
+// Dump only: doubleClickTime, cl, bcl, dashTime, direction, gone, hookOffOver.
+// Bindable: Damage, CanRun, DontDash, CanDash, ShieldB, JetPackB, DisappearB, ULTB, and the
+// power-up buttons ActivateShield, Jetpack, AcivateDisappearEffect, ULT.
 TETHER_REGISTER(Player, "Player",
     .StateFn("doubleClickTime", [](const Player&) { return Player::doubleClickTime; })
     .Field("isUlt", &Player::isUlt)
@@ -181,6 +190,8 @@ TETHER_REGISTER(Player, "Player",
     .Field("pauseB", &Player::pauseB)
     .Field("coinsB", &Player::coinsB)
     .State("bcl", &Player::bcl)
+    .State("gone", &Player::gone)
+    .State("hookOffOver", &Player::hookOffOver)
     .Field("objects", &Player::objects)
     .Field("Eobjects", &Player::Eobjects)
     .Operation("Damage", &Player::Damage)
@@ -190,6 +201,10 @@ TETHER_REGISTER(Player, "Player",
     .Operation("ShieldB", &Player::ShieldB)
     .Operation("JetPackB", &Player::JetPackB)
     .Operation("DisappearB", &Player::DisappearB)
-    .Operation("ULTB", &Player::ULTB));
+    .Operation("ULTB", &Player::ULTB)
+    .Operation("ActivateShield", &Player::ActivateShield)
+    .Operation("Jetpack", &Player::Jetpack)
+    .Operation("AcivateDisappearEffect", &Player::AcivateDisappearEffect)
+    .Operation("ULT", &Player::ULT));
 
 }  // namespace tether

@@ -119,15 +119,34 @@ class Player final : public Component {
   Sequence SlowMo();
   Sequence TrailDisable();
 
-  // Power-ups called by the start and frame steps (PlayerPowerUps.cpp).
-  // TODO: the button actions come with the power-ups: ActivateShield, Jetpack (with Counting),
-  // AcivateDisappearEffect (with Delay and DelayNigative) and ULT (with wow).
+  // Power-ups (PlayerPowerUps.cpp): the HUD buttons shown at start, their actions and sequences.
   void ShieldB();
   void JetPackB();
   void DisappearB();
   void ULTB();
   /// One frame of jetpack flight while "Fire1" is held.
   void ActivateJetPackUP();
+  /// Shield button: the shield is up until it absorbs one death or one enemy.
+  void ActivateShield();
+  /// Jetpack button: the flight starts; the hook is off until Counting ends.
+  void Jetpack();
+  /// Disappear button: gone for one real second, reappearing Xdisappear ahead.
+  void AcivateDisappearEffect();
+  /// ULT button: 10 s in which hazards cannot kill the character.
+  void ULT();
+  Sequence Counting();
+  Sequence Delay();
+  Sequence DelayNigative();
+  Sequence wow();  // NOLINT: the sequence's name is part of the scene contract
+
+  /// Length of the ULT power, scaled seconds.
+  static constexpr float kUltSeconds = 10.0f;
+  /// The hook stays off this long after the jetpack button, scaled seconds.
+  static constexpr float kJetpackHookOffSeconds = 5.0f;
+  /// How long the character stays gone, real seconds.
+  static constexpr float kDisappearSeconds = 1.0f;
+  /// True while the disappear power has the character hidden.
+  bool isGone() const { return gone; }
 
   int dashDirection() const { return direction; }
   float dashTimeLeft() const { return dashTime; }
@@ -138,10 +157,16 @@ class Player final : public Component {
   void Shake(float lengh, float power) const;
   void SpawnAt(const TemplateRef& what, Vec3 at, float rotation = 0) const;
   void ApplyTrail(dash::TrailKind kind) const;
+  /// Delay and DelayNigative: vanish, jump `dx` along x, come back a real second later.
+  Sequence DisappearJump(float dx);
+  /// The frame step's end of a jetpack flight.
+  void EndJetpackFlight();
 
   float dashTime = 0;           ///< time left in the running dash, seconds
   int direction = 0;            ///< 0 idle, 1 dashing left, 2 dashing right
   Ref<BoxCollider2D> bcl;       ///< the box collider on the character's own object
+  bool gone = false;            ///< the disappear power hides the character
+  bool hookOffOver = false;     ///< the jetpack's Counting has ended in this scene
 };
 
 }  // namespace tether

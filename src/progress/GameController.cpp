@@ -4,6 +4,7 @@
 
 #include "platform/scene/TypeRegistry.h"
 #include "platform/core/World.h"
+#include "ui/PlayerSettings.h"
 
 namespace tether {
 
@@ -59,6 +60,8 @@ void GameController::MakeSingleton() {
   }
   instance = this;
   world().DontDestroyOnLoad(gameObject());
+  // The first holder of a run brings the player's settings in (volumes, fullscreen).
+  PlayerSettings::Of(world()).Apply(world());
 }
 
 void GameController::InitializeGameVariables() {
@@ -126,6 +129,12 @@ void GameController::Save() {
   data->setAchievements(achievements);
   data->setCollectedItems(collectedItems);
   File().Save(*data);  // a failed write leaves play going on with the values in memory
+}
+
+std::vector<bool>& GameController::Weapons() {
+  if (!weapons) weapons = FreshFlags(kWeaponSlots, true);
+  if (weapons->size() < kWeaponSlots) weapons->resize(kWeaponSlots, false);
+  return *weapons;
 }
 
 GameDataFile GameController::File() const { return GameDataFile(world().dataDir()); }

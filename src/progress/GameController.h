@@ -48,6 +48,12 @@ class GameController : public Component {
   void Load();
   void Save();
 
+  /// Number of entries of `weapons`: element 0 and the five power-ups.
+  static constexpr std::size_t kWeaponSlots = 6;
+  /// `weapons`, grown to kWeaponSlots entries first when a loaded record held a null or short
+  /// array (new entries are not owned), so that every power-up index can be read and written.
+  std::vector<bool>& Weapons();
+
   /// The record last loaded or created (absent before the first load or creation).
   const std::optional<GameData>& Data() const { return data; }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the level templates (assets/templates/) and levels 1 to 5 (assets/scenes/) from the
-layouts below. The files it writes are the game's data; edit a layout here and run it again:
+"""Writes the level templates (assets/templates/), levels 1 to 5 and the main menu
+(assets/scenes/, the menu from menu.py) from the layouts below. The files it writes are the game's data; edit a layout here and run it again:
 
     tools/levels/make_levels.py
 
@@ -10,6 +10,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
+import menu  # noqa: E402
 import templates  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
@@ -242,6 +243,9 @@ def main():
     for make in (level1, level2, level3, level4, level5):
         lv, settings = make()
         lv.write(settings)
+    with open(os.path.join(ROOT, "scenes", "menu.json"), "w") as f:
+        json.dump(menu.menu_scene(), f, indent=1)
+        f.write("\n")
 
 
 main()

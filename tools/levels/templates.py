@@ -67,6 +67,11 @@ def trigger_box(size, offset=(0, 0)):
 
 
 # --- The HUD ----------------------------------------------------------------------------------
+def power_button(name, letter, x, color, operation):
+    return ui(name, [0, 0], [x, 120], [130, 130], image("circle", color), button(call("Player", "Player", operation)),
+              active=False, children=[ui("Label", [0.5, 0.5], [0, 0], [130, 130], text(letter, 56))])
+
+
 def hud():
     gc = "GameplayController"
     panel_button = lambda name, label, x, *calls: ui(  # noqa: E731
@@ -98,14 +103,15 @@ def hud():
             ui("DoubleTapIcon", [0.5, 0.5], [0, -260], [900, 120], text("Double-tap to dash", 60, WHITE),
                active=False,
                children=[ui("Finger", [0.5, 0.5], [0, 110], [90, 90], image("ring", GOLD))]),
-            ui("ShieldButton", [0, 0], [110, 120], [130, 130], image("circle", "#52f2ff88"), active=False,
-               children=[ui("Label", [0.5, 0.5], [0, 0], [130, 130], text("S", 56))]),
-            ui("JetpackButton", [0, 0], [260, 120], [130, 130], image("circle", "#ffc83d88"), active=False,
-               children=[ui("Label", [0.5, 0.5], [0, 0], [130, 130], text("J", 56))]),
-            ui("DisappearButton", [0, 0], [410, 120], [130, 130], image("circle", "#c38bff88"), active=False,
-               children=[ui("Label", [0.5, 0.5], [0, 0], [130, 130], text("D", 56))]),
-            ui("UltButton", [0, 0], [560, 120], [130, 130], image("circle", "#ff4d6d88"), active=False,
-               children=[ui("Label", [0.5, 0.5], [0, 0], [130, 130], text("U", 56))]),
+            # The bought power-ups' buttons: hidden until the character shows them (Player.ShieldB and so on).
+            power_button("ShieldButton", "S", 110, "#52f2ff88", "ActivateShield"),
+            power_button("JetpackButton", "J", 260, "#ffc83d88", "Jetpack"),
+            power_button("DisappearButton", "D", 410, "#c38bff88", "AcivateDisappearEffect"),
+            power_button("UltButton", "U", 560, "#ff4d6d88", "ULT"),
+            # The jetpack's hold control: shown by the jetpack button, it holds "Fire1" to climb.
+            ui("JetpackHold", [1, 0], [-200, 200], [260, 260], image("circle", "#ffc83d66"),
+               {"type": "HoldButton", "button": "Fire1"}, active=False,
+               children=[ui("Label", [0.5, 0.5], [0, 0], [260, 120], text("Hold to fly", 40))]),
             ui("PausePanel", [0, 0], [0, 0], [0, 0], image("square", "#0b0616cc"), anchor_max=[1, 1], active=False,
                children=[
                    ui("Title", [0.5, 0.5], [0, 150], [900, 160], text("Paused", 110)),
@@ -144,7 +150,7 @@ def character():
              "manaBar": "EnergyBar", "sr": "Player/Sprite", "XgroundJumpingForce": 8, "YgroundJumpingForce": 12,
              "jumpEffect": "JumpPuff", "minX": -8, "maxX": 400, "deathEffect": "DeathBurst", "shield": "Player/Shield",
              "jetpackTimer": 5, "Yincriment": 0.08, "maxY": 6, "jetpack": "Player/Jetpack", "fJetpack": "Player/JetpackLeft",
-             "jetpackB": "JetpackButton", "Xdisappear": 5, "camera": "Main Camera", "grapplinggun": "Player",
+             "jetpackB": "JetpackHold", "Xdisappear": 5, "ult": "Player/Ult", "ghost": "Player/Sprite", "camera": "Main Camera", "grapplinggun": "Player",
              "right": True, "left": False, "dashSound": "Player/DashSound", "jumpSound": "Player/JumpSound",
              "bigCoinSource": "Player/BigCoinSource", "jetsound": "Player/JetSound", "df": "Player/DisappearSound",
              "ultsound": "Player/UltSound", "bbg": "Player/FlipSound", "hurtSound": "hurt",
@@ -163,7 +169,11 @@ def character():
         "children": [
             {"name": "Sprite", "components": [
                 {"type": "SpriteRenderer", "sprite": "character", "size": [1.2, 1.2], "color": INK, "sortingOrder": 20},
-                {"type": "Animator", "controller": "CharacterPoses"}]},
+                {"type": "Animator", "controller": "CharacterPoses"},
+                {"type": "Ghost", "ghostDelay": 0.12, "ghost": "Ghost", "flippedGhost": "GhostLeft"}]},
+            {"name": "Ult", "active": False, "components": [
+                {"type": "SpriteRenderer", "sprite": "soft_circle", "size": [2.6, 2.6], "color": "#ff4d6d99",
+                 "sortingOrder": 19, "additive": True}]},
             {"name": "Shield", "tag": "Shield", "active": False, "components": [
                 {"type": "CircleCollider2D", "radius": 0.95, "isTrigger": True},
                 {"type": "SpriteRenderer", "sprite": "ring", "size": [2.1, 2.1], "color": "#52f2ffcc",
@@ -400,6 +410,13 @@ def scenery(name, sprite_name, size, color, layer="Middle", z=5, drift=0.0, rise
         {"type": "Parallax", "factor": drift, "yFactor": rise}]}
 
 
+def ghost(name, flipped):
+    """An after-image of the character; Ghost gives it the character's current sprite."""
+    return {"name": name, "components": [
+        {"type": "SpriteRenderer", "sprite": "character", "size": [1.2, 1.2], "color": "#52f2ff40", "sortingOrder": 18,
+         "flipX": flipped}]}
+
+
 def game_controller():
     return {"//": "The progress holder. Every scene carries one as a root object: the first one keeps itself "
                   "across scene loads and later copies remove themselves.",
@@ -418,6 +435,7 @@ def all_templates():
         "JumpPuff": effect("JumpPuff", "cloud", "#ffffffaa", 1.2, 0.5),
         "DeathBurst": effect("DeathBurst", "star", DANGER, 2.6, 0.8),
         "CoinSparkle": effect("CoinSparkle", "sparkle", GOLD, 1.2, 0.5),
+        "Ghost": ghost("Ghost", False), "GhostLeft": ghost("GhostLeft", True),
         "HingeBreak": effect("HingeBreak", "star", "#ffffffcc", 2.0, 0.6),
         "Tree": scenery("Tree", "trees", [6, 5], "#3b2757ff", drift=0.15),
         "Hill": scenery("Hill", "hill", [18, 5], "#43305fff", layer="Far", z=10, drift=0.5, rise=0.3),

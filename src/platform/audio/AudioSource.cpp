@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Services.h"
+#include "platform/audio/AudioMix.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Transform.h"
 #include "platform/scene/TypeRegistry.h"
@@ -60,7 +61,7 @@ void AudioSource::OnEnable() {
 }
 
 void AudioSource::LateUpdate() {
-  if (volume != appliedVolume_ || pitch != appliedPitch_) ApplyLevels();
+  if (MixedVolume() != appliedVolume_ || pitch != appliedPitch_) ApplyLevels();
 }
 
 // A clip that loops would never end on its own; one-shots and single plays ring out.
@@ -82,8 +83,8 @@ void AudioSource::Play() {
   if (clip.empty()) return;
   AudioClip standIn;
   const AudioClip& sound = ClipOf(w, clip.name, standIn);
-  voice_ = device.Play(sound, volume, pitch, loop);
-  appliedVolume_ = volume;
+  appliedVolume_ = MixedVolume();
+  voice_ = device.Play(sound, appliedVolume_, pitch, loop);
   appliedPitch_ = pitch;
 }
 
@@ -104,9 +105,9 @@ void AudioSource::PlayOneShot(const SoundRef& sound, float volumeScale) {
   AudioDevice& device = DeviceOf(w);
   std::erase_if(oneShots_, [&](const OneShot& s) { return !device.IsPlaying(s.voice); });
   AudioClip standIn;
-  const AudioDevice::VoiceId id = device.Play(ClipOf(w, sound.name, standIn), volume * volumeScale, pitch, false);
+  const AudioDevice::VoiceId id = device.Play(ClipOf(w, sound.name, standIn), MixedVolume() * volumeScale, pitch, false);
   if (id != 0) oneShots_.push_back({id, volumeScale});
-  appliedVolume_ = volume;
+  appliedVolume_ = MixedVolume();
   appliedPitch_ = pitch;
 }
 
@@ -127,15 +128,21 @@ void AudioSource::SetPitch(float value) {
   ApplyLevels();
 }
 
+float AudioSource::MixedVolume() const {
+  if (!gameObject() && !World::HasCurrent()) return volume;
+  return volume * AudioMix::Of(world()).Gain(music);
+}
+
 void AudioSource::ApplyLevels() {
-  appliedVolume_ = volume;
+  const float mixed = MixedVolume();
+  appliedVolume_ = mixed;
   appliedPitch_ = pitch;
   AudioDevice* device = ExistingDevice();
   if (!device) return;
-  device->SetVolume(voice_, volume);
+  device->SetVolume(voice_, mixed);
   device->SetPitch(voice_, pitch);
   for (const OneShot& shot : oneShots_) {
-    device->SetVolume(shot.voice, volume * shot.scale);
+    device->SetVolume(shot.voice, mixed * shot.scale);
     device->SetPitch(shot.voice, pitch);
   }
 }
@@ -150,16 +157,18 @@ void AudioSource::PlayClipAtPoint(const SoundRef& sound, Vec3 position, float vo
     device.SetListener(ear.x, ear.y);
   }
   AudioClip standIn;
-  device.PlayAt(ClipOf(w, sound.name, standIn), position.x, position.y, volume);
+  device.PlayAt(ClipOf(w, sound.name, standIn), position.x, position.y, volume * AudioMix::Of(w).effects);
 }
 
-// Scene keys: clip (sound name), volume, pitch, loop, playOnAwake.
+// Scene keys: clip (sound name), volume, pitch, loop, playOnAwake, music (the music volume
+// group instead of effects).
 TETHER_REGISTER(AudioSource, "AudioSource",
                 .Field("clip", &AudioSource::clip)
                 .Field("volume", &AudioSource::volume)
                 .Field("pitch", &AudioSource::pitch)
                 .Field("loop", &AudioSource::loop)
                 .Field("playOnAwake", &AudioSource::playOnAwake)
+                .Field("music", &AudioSource::music)
                 .State("plays", &AudioSource::plays)
                 .StateFn("isPlaying", [](const AudioSource& s) { return s.isPlaying(); })
                 .Operation("Play", &AudioSource::Play)

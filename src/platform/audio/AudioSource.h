@@ -22,6 +22,7 @@ class AudioSource : public Component {
   float pitch = 1.0f;        ///< 1 = normal speed, 0.5 = an octave down; see SetPitch
   bool loop = false;
   bool playOnAwake = false;  ///< starts `clip` whenever the source becomes enabled
+  bool music = false;        ///< plays in the music group of the mix (AudioMix), else in effects
 
   void OnEnable() override;
   /// Picks up `volume` or `pitch` written straight to the fields (by data bindings, say).
@@ -56,11 +57,13 @@ class AudioSource : public Component {
   /// The device of this source's world, if one has been made (never makes one).
   AudioDevice* ExistingDevice() const;
   void ApplyLevels();
+  /// `volume` × this source's group gain, what the device is given.
+  float MixedVolume() const;
   void StopLooping();
 
   AudioDevice::VoiceId voice_ = 0;  // the clip started by Play()
   std::vector<OneShot> oneShots_;
-  float appliedVolume_ = 1.0f, appliedPitch_ = 1.0f;  // what the live voices were given
+  float appliedVolume_ = 1.0f, appliedPitch_ = 1.0f;  // what the live voices were given (mixed)
 };
 
 }  // namespace tether

@@ -1,7 +1,9 @@
 #include "platform/core/Services.h"
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioMix.h"
 #include "platform/input/Input.h"
+#include "platform/system/AppHost.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/system/Preferences.h"
 #include "platform/core/Random.h"

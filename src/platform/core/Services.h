@@ -16,6 +16,8 @@ class SoundBank;
 class Screen;
 class TweenRunner;
 class AdService;
+class AppHost;
+struct AudioMix;
 
 class Services {
  public:
@@ -36,6 +38,10 @@ class Services {
   std::unique_ptr<AudioDevice> audio;
   /// Sounds that could not be made (no recipe, a bad one): warned about once, then silent.
   std::set<std::string, std::less<>> unplayableSounds;
+  /// The music and effects volumes the player chose; made on first use (AudioMix::Of).
+  std::unique_ptr<AudioMix> mix;
+  /// Store page, quitting and fullscreen; set by the app, or made on first use (AppHost::Of).
+  std::unique_ptr<AppHost> app;
 };
 
 }  // namespace tether

@@ -87,6 +87,15 @@ SceneRef Assets::ResolveScene(std::string_view which) const {
   throw DataError(where, "no scene named '" + std::string(which) + "'");
 }
 
+bool Assets::HasScene(std::string_view which) const {
+  try {
+    std::error_code ec;
+    return fs::is_regular_file(ResolveScene(which).file, ec);
+  } catch (const DataError&) {
+    return false;
+  }
+}
+
 const nlohmann::json& Assets::Json(const fs::path& file) const {
   const std::string key = file.lexically_normal().string();
   if (auto it = cache_.find(key); it != cache_.end()) return it->second;

@@ -44,6 +44,8 @@ class Assets {
   /// By build number ("3"), by name ("level03") or by path to a .json file.
   SceneRef ResolveScene(std::string_view nameIndexOrPath) const;
   std::string SceneName(int index) const;
+  /// True when ResolveScene would find it (a listed scene whose file is there, or a .json path).
+  bool HasScene(std::string_view nameIndexOrPath) const;
 
   const nlohmann::json& Json(const std::filesystem::path& file) const;
   bool HasTemplate(std::string_view name) const;

@@ -127,6 +127,11 @@ class SdlPlatform final : public Platform {
   std::unique_ptr<AudioDevice> CreateAudioDevice() override { return CreateOpenAlAudioDevice(); }
 
   bool OpenUrl(const std::string& url) override { return SDL_OpenURL(url.c_str()) == 0; }
+  bool CanSetFullscreen() const override { return true; }
+  void SetFullscreen(bool on) override {
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    UpdateSize();
+  }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -170,9 +175,7 @@ class SdlPlatform final : public Platform {
   }
 
   void ToggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    UpdateSize();
+    SetFullscreen((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0);
   }
 
   SDL_Window* window_ = nullptr;

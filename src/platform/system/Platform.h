@@ -40,6 +40,10 @@ class Platform {
   virtual std::unique_ptr<AudioDevice> CreateAudioDevice() = 0;
   /// Opens an address in the system's browser or store; false when not possible.
   virtual bool OpenUrl(const std::string& url) = 0;
+  /// True where the game runs in a window that can go fullscreen (a desktop).
+  virtual bool CanSetFullscreen() const { return false; }
+  /// Fullscreen on or off; nothing where there is no window.
+  virtual void SetFullscreen(bool) {}
 };
 
 std::unique_ptr<Platform> CreateHeadlessPlatform(const PlatformOptions& options);

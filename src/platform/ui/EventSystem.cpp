@@ -6,6 +6,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/core/Ref.h"
 #include "platform/anim/TweenRunner.h"
 #include "platform/scene/TypeRegistry.h"
@@ -19,6 +20,7 @@ struct PointerState {
   const World* world = nullptr;
   std::uint64_t frame = ~std::uint64_t{0};
   Ref<Button> pressed;
+  Ref<Slider> dragged;
 };
 PointerState& State(const World& world) {
   static PointerState state;
@@ -31,6 +33,12 @@ bool BlocksClicks(const GameObject& o) {
   if (img && img->enabled() && img->raycastTarget) return true;
   const RawImage* raw = o.GetComponent<RawImage>();
   return raw && raw->enabled() && raw->raycastTarget;
+}
+bool IsInside(const GameObject& o, const GameObject& ancestor) {
+  for (const GameObject* p = o.parent(); p; p = p->parent()) {
+    if (p == &ancestor) return true;
+  }
+  return false;
 }
 }  // namespace
 
@@ -52,6 +60,26 @@ Button* EventSystem::ButtonAt(World& world, Vec2 point, Vec2 screen) {
 
 Button* EventSystem::PressedButton(World& world) { return State(world).pressed.Get(); }
 
+Slider* EventSystem::SliderAt(World& world, Vec2 point, Vec2 screen) {
+  Slider* top = nullptr;
+  for (Canvas* canvas : Canvas::RootCanvases(world)) {
+    canvas->VisitInDrawOrder([&](GameObject& o) {
+      Slider* s = o.GetComponent<Slider>();
+      const bool draggable = s && s->enabled() && s->interactable;
+      if (!draggable && !BlocksClicks(o)) return;
+      const RectTransform* rt = o.GetComponent<RectTransform>();
+      if (!rt || !rt->ScreenRect(screen).Contains(point)) return;
+      // A click-blocking image drawn over the slider covers it; its own children do not.
+      if (draggable) {
+        top = s;
+      } else if (top && !IsInside(o, *top->gameObject())) {
+        top = nullptr;
+      }
+    });
+  }
+  return top;
+}
+
 void EventSystem::Update() {
   World& w = world();
   TweenRunner::Of(w).Tick();
@@ -66,6 +94,11 @@ void EventSystem::Update() {
     Button* hit = ButtonAt(w, input.mousePosition(), screen);
     state.pressed = hit;
     if (hit) hit->pressed = true;
+    state.dragged = hit ? nullptr : SliderAt(w, input.mousePosition(), screen);
+  }
+  if (Slider* s = state.dragged.Get()) {
+    if (s->IsActiveAndEnabled() && s->interactable) s->SetValue(s->ValueAt(input.mousePosition(), screen));
+    if (input.GetMouseButtonUp() || !input.GetMouseButton()) state.dragged = nullptr;
   }
   if (input.GetMouseButtonUp()) {
     Button* held = state.pressed.Get();

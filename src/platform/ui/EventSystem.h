@@ -1,6 +1,7 @@
 #pragma once
 // Turns the primary pointer into button clicks: a press over the topmost interactable button
-// presses it, a release over the same button clicks it. The pointer is not consumed, so game
+// presses it, a release over the same button clicks it. A press over an interactable slider
+// (and no button) drags it until the release. The pointer is not consumed, so game
 // code still sees the press (a tap on a button also counts as a tap for the game).
 //
 // Every scene with buttons carries one EventSystem component (the level base and the menu
@@ -14,6 +15,7 @@
 namespace tether {
 
 class Button;
+class Slider;
 
 class EventSystem : public Component {
  public:
@@ -24,6 +26,8 @@ class EventSystem : public Component {
   static Button* ButtonAt(World& world, Vec2 screenPoint, Vec2 screen);
   /// The button being held down, if any.
   static Button* PressedButton(World& world);
+  /// The topmost interactable, active slider under a screen point, or null.
+  static Slider* SliderAt(World& world, Vec2 screenPoint, Vec2 screen);
 };
 
 /// The active, enabled button on an active object of that name (the scripted "click NAME").

@@ -1,5 +1,7 @@
 #include "platform/ui/Slider.h"
 
+#include <cmath>
+
 #include "platform/core/Math.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/scene/TypeRegistry.h"
@@ -7,8 +9,22 @@
 namespace tether {
 
 void Slider::SetValue(float v) {
+  if (wholeNumbers) v = std::round(v);
+  const float before = value;
   value = minValue <= maxValue ? Clamp(v, minValue, maxValue) : Clamp(v, maxValue, minValue);
   UpdateFill();
+  if (value != before) {
+    for (const auto& listener : listeners_) listener(value);
+  }
+}
+
+float Slider::ValueAt(Vec2 point, Vec2 screen) const {
+  const RectTransform* rt = GetComponent<RectTransform>();
+  if (!rt) return value;
+  const UiRect r = rt->ScreenRect(screen);
+  const float w = r.size().x;
+  const float t = w > 0 ? Clamp((point.x - r.min.x) / w, 0, 1) : 0;
+  return minValue + t * (maxValue - minValue);
 }
 
 float Slider::normalizedValue() const {
@@ -22,14 +38,21 @@ void Slider::UpdateFill() {
     fill->anchorMin.x = 0;
     fill->anchorMax.x = normalizedValue();
   }
+  if (RectTransform* handle = handleRect.Get()) {
+    handle->anchorMin.x = handle->anchorMax.x = normalizedValue();
+  }
 }
 
-// Scene keys: value, minValue, maxValue, fillRect (object with a RectTransform).
+// Scene keys: value, minValue, maxValue, fillRect and handleRect (objects with a RectTransform),
+// interactable (the pointer drags it), wholeNumbers.
 TETHER_REGISTER(Slider, "Slider",
                 .Field("value", &Slider::value)
                 .Field("minValue", &Slider::minValue)
                 .Field("maxValue", &Slider::maxValue)
                 .Field("fillRect", &Slider::fillRect)
+                .Field("handleRect", &Slider::handleRect)
+                .Field("interactable", &Slider::interactable)
+                .Field("wholeNumbers", &Slider::wholeNumbers)
                 .Operation("SetValue", &Slider::SetValue));
 
 }  // namespace tether

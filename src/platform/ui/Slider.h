@@ -1,7 +1,12 @@
 #pragma once
 // A bar showing a value between a minimum and a maximum: its fill child's rectangle spans
-// that fraction of the slider's width.
+// that fraction of the slider's width and its handle sits at that point. An interactable
+// slider is dragged by the pointer (the event system moves it) and tells its listeners.
+#include <functional>
+#include <vector>
+
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
 namespace tether {
@@ -14,9 +19,17 @@ class Slider : public Component {
   float minValue = 0;
   float maxValue = 1;
   Ref<RectTransform> fillRect;  ///< the fill child, stretched from the left edge to the value
+  Ref<RectTransform> handleRect;  ///< optional knob, anchored at the value
+  bool interactable = false;    ///< the pointer can drag it
+  bool wholeNumbers = false;    ///< values are rounded to integers
 
-  /// Stores the value clamped to [minValue, maxValue] and moves the fill at once.
+  /// Stores the value clamped to [minValue, maxValue] and moves the fill at once; listeners
+  /// hear of a change.
   void SetValue(float v);
+  /// The value under a screen point (pixels), from the slider's own rectangle.
+  float ValueAt(Vec2 screenPoint, Vec2 screen) const;
+  /// Called with the new value whenever SetValue changes it.
+  void AddListener(std::function<void(float)> listener) { listeners_.push_back(std::move(listener)); }
   /// 0..1 position of the value within the range (0 when the range is empty).
   float normalizedValue() const;
 
@@ -25,6 +38,7 @@ class Slider : public Component {
 
  private:
   void UpdateFill();
+  std::vector<std::function<void(float)>> listeners_;
 };
 
 }  // namespace tether

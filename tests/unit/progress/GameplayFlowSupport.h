@@ -85,6 +85,7 @@ class GameplayFlow : public ::testing::Test {
     world->LoadSceneNow("0");
     holder = world->Spawn("GameController")->AddComponent<GameController>();
     shop = world->Spawn("ShopSystem")->AddComponent<ShopSystem>();
+    world->RunFrame(kFrame);  // the shop keeps itself when it starts
   }
   void TearDown() override { world.reset(); }
 

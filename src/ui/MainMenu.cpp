@@ -1,0 +1,187 @@
+#include "ui/MainMenu.h"
+
+#include "platform/anim/Animator.h"
+#include "platform/anim/Tween.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/scene/Assets.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/system/Analytics.h"
+#include "platform/system/AppHost.h"
+#include "platform/system/Preferences.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "progress/GameController.h"
+#include "progress/LevelScore.h"
+#include "progress/LevelUnlocks.h"
+#include "ui/ShopSystem.h"
+
+namespace tether {
+
+Instance<MainMenu> MainMenu::instance;
+
+namespace {
+void Play(const Ref<AudioSource>& source) {
+  if (AudioSource* s = source.Get()) s->Play();
+}
+void Show(const Ref<GameObject>& object, bool shown) {
+  if (GameObject* o = object.Get()) o->SetActive(shown);
+}
+void SetInteractable(const Ref<Button>& button, bool value) {
+  if (Button* b = button.Get()) b->SetInteractable(value);
+}
+}  // namespace
+
+void MainMenu::Start() {
+  instance = this;
+  // A level left from its pause panel hands over a stopped clock; the panels' tweens and the
+  // wait before a level loads run on scaled time.
+  world().clock().SetTimeScale(1);
+  Analytics::Initialize();
+  const GameController* gc = GameController::instance.Get();
+  if (gc && gc->reached) {
+    Show(finishPanel, true);
+    Show(creditsButton, true);
+  }
+  const int levelAt = LevelAt();
+  for (std::size_t i = 0; i < levelButtons.size(); ++i) {
+    const bool locked = static_cast<int>(i) + 1 > levelAt;
+    // Buttons up to "levelAt" keep the state the scene gives them.
+    if (locked) SetInteractable(levelButtons[i], false);
+    if (i < levelLocks.size()) Show(levelLocks[i], locked);
+  }
+}
+
+int MainMenu::LevelAt() { return LevelUnlocks::Store(world()).GetInt(LevelUnlocks::kKey, 1); }
+
+void MainMenu::Slide(Vec2 mainTo, float mainDelay, const Ref<RectTransform>& other, Vec2 otherTo, float otherDelay) {
+  Play(uiClick);
+  if (RectTransform* m = mainMenu.Get()) Tween::MoveAnchored(*m, mainTo, kSlideSeconds).SetDelay(mainDelay);
+  if (RectTransform* o = other.Get()) Tween::MoveAnchored(*o, otherTo, kSlideSeconds).SetDelay(otherDelay);
+}
+
+void MainMenu::OpenLevelsMenu() { Slide(kMainParked, 0, levelsMenu, kShown, 0); }
+void MainMenu::CloseLevelsMenu() { Slide(kShown, 0, levelsMenu, kLevelsParked, 0); }
+
+void MainMenu::OpenShopMenu() {
+  Slide(kMainParked, 0, shopMenu, kShown, kSlideSeconds);
+  check();  // at once, without waiting for the tweens
+}
+void MainMenu::CloseShopMenu() { Slide(kShown, kSlideSeconds, shopMenu, kShopParked, 0); }
+
+void MainMenu::OpenSettingsMenu() { Slide(kMainParked, 0, settingsMenu, kShown, kSlideSeconds); }
+void MainMenu::CloseSettingsMenu() { Slide(kShown, kSlideSeconds, settingsMenu, kSettingsParked, 0); }
+
+void MainMenu::LevelSelect(std::string levelName) {
+  // Levels are listed as they are made; a button of one that is not there yet says so and
+  // leaves the menu as it is.
+  if (!world().assets().HasScene(levelName)) {
+    Log::Error("cannot open " + levelName + ": the scene is not in this build");
+    return;
+  }
+  Play(levelClick);
+  Show(sceneTransition, true);
+  StartSequence(Delay(std::move(levelName)));
+}
+
+Sequence MainMenu::Delay(std::string levelName) {
+  if (Animator* a = sceneTransitionan.Get()) a->SetTrigger("End");
+  co_await WaitForSeconds{kBeforeLoadSeconds};
+  world().LoadScene(levelName);
+}
+
+void MainMenu::PlayMusic() {
+  Play(okay);
+  if (AudioSource* m = musicSource.Get()) m->Play();
+  SetInteractable(on, false);
+  SetInteractable(off, true);
+}
+
+void MainMenu::StopMusic() {
+  Play(okay);
+  if (AudioSource* m = musicSource.Get()) m->Stop();
+  SetInteractable(on, true);
+  SetInteractable(off, false);
+}
+
+void MainMenu::Rate() {
+  if (storeAppId.empty()) {
+    Log::Warning("no store page: the menu's storeAppId is not set");
+    return;
+  }
+  const std::string url = std::string(kStoreLink) + storeAppId;
+  if (!AppHost::Of(world()).OpenUrl(url)) Log::Warning("cannot open the store page " + url);
+}
+
+// On a desktop the app ends; a phone's host sends it to the background instead.
+void MainMenu::QuitGame() { AppHost::Of(world()).Quit(); }
+
+void MainMenu::check() {
+  if (IsDestroyed()) return;
+  GameController* gc = GameController::instance.Get();
+  for (std::size_t i = 0; i < locks.size(); ++i) {
+    const bool owned = gc && gc->Weapons()[i + 1];
+    Show(locks[i], !owned);
+  }
+  if (!gc) return;
+  gc->Save();
+  if (ShopSystem* shop = shopp.Get()) {
+    if (Text* t = shop->coinText.Get()) t->SetText(CountText(gc->coins));
+  }
+}
+
+void MainMenu::FinishP() {
+  Show(finishPanel, true);
+  Show(creditsButton, true);
+}
+
+void MainMenu::CloseFinishPanel() { Show(finishPanel, false); }
+
+// Scene keys: the four panels (RectTransform objects), sceneTransition, sceneTransitionan (an
+// Animator object), finishPanel, creditsButton, locks[5], shopp (a ShopSystem object),
+// levelButtons[32] and levelLocks[32], on and off (Button objects), the audio sources uiClick,
+// levelClick, okay, adSound and musicSource, storeAppId (text), rewardClicked.
+// Bindable: the panel operations, LevelSelect (the level scene's name), PlayMusic, StopMusic,
+// Rate, QuitGame, check, FinishP, CloseFinishPanel.
+TETHER_REGISTER(MainMenu, "MainMenu",
+                .Field("mainMenu", &MainMenu::mainMenu)
+                    .Field("levelsMenu", &MainMenu::levelsMenu)
+                    .Field("shopMenu", &MainMenu::shopMenu)
+                    .Field("settingsMenu", &MainMenu::settingsMenu)
+                    .Field("sceneTransition", &MainMenu::sceneTransition)
+                    .Field("sceneTransitionan", &MainMenu::sceneTransitionan)
+                    .Field("finishPanel", &MainMenu::finishPanel)
+                    .Field("creditsButton", &MainMenu::creditsButton)
+                    .Field("locks", &MainMenu::locks)
+                    .Field("shopp", &MainMenu::shopp)
+                    .Field("levelButtons", &MainMenu::levelButtons)
+                    .Field("levelLocks", &MainMenu::levelLocks)
+                    .Field("on", &MainMenu::on)
+                    .Field("off", &MainMenu::off)
+                    .Field("uiClick", &MainMenu::uiClick)
+                    .Field("levelClick", &MainMenu::levelClick)
+                    .Field("okay", &MainMenu::okay)
+                    .Field("adSound", &MainMenu::adSound)
+                    .Field("musicSource", &MainMenu::musicSource)
+                    .Field("storeAppId", &MainMenu::storeAppId)
+                    .Field("rewardClicked", &MainMenu::rewardClicked)
+                    .StateFn("levelAt", [](const MainMenu& m) { return const_cast<MainMenu&>(m).LevelAt(); })
+                    .Operation("OpenLevelsMenu", &MainMenu::OpenLevelsMenu)
+                    .Operation("CloseLevelsMenu", &MainMenu::CloseLevelsMenu)
+                    .Operation("OpenShopMenu", &MainMenu::OpenShopMenu)
+                    .Operation("CloseShopMenu", &MainMenu::CloseShopMenu)
+                    .Operation("OpenSettingsMenu", &MainMenu::OpenSettingsMenu)
+                    .Operation("CloseSettingsMenu", &MainMenu::CloseSettingsMenu)
+                    .Operation("LevelSelect", &MainMenu::LevelSelect)
+                    .Operation("PlayMusic", &MainMenu::PlayMusic)
+                    .Operation("StopMusic", &MainMenu::StopMusic)
+                    .Operation("Rate", &MainMenu::Rate)
+                    .Operation("QuitGame", &MainMenu::QuitGame)
+                    .Operation("check", &MainMenu::check)
+                    .Operation("FinishP", &MainMenu::FinishP)
+                    .Operation("CloseFinishPanel", &MainMenu::CloseFinishPanel));
+
+}  // namespace tether

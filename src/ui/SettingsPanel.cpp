@@ -1,0 +1,104 @@
+#include "ui/SettingsPanel.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/system/AppHost.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "progress/LevelUnlocks.h"
+
+namespace tether {
+
+namespace {
+void SetText(const Ref<Text>& text, const std::string& value) {
+  if (Text* t = text.Get()) t->SetText(value);
+}
+const char* OnOff(bool on) { return on ? "On" : "Off"; }
+
+/// Shows `value` on the slider and calls `changed` with each value the player drags it to.
+template <class F>
+void Bind(const Ref<Slider>& slider, int value, F changed) {
+  Slider* s = slider.Get();
+  if (!s) return;
+  s->minValue = 0;
+  s->maxValue = 100;
+  s->wholeNumbers = true;
+  s->SetValue(static_cast<float>(value));
+  s->AddListener([changed](float v) { changed(static_cast<int>(std::lround(v))); });
+}
+}  // namespace
+
+void SettingsPanel::Start() {
+  settings = PlayerSettings::Of(world());
+  Bind(musicVolume, settings.musicVolume, [this](int v) {
+    settings.musicVolume = v;
+    Commit();
+  });
+  Bind(effectsVolume, settings.effectsVolume, [this](int v) {
+    settings.effectsVolume = v;
+    Commit();
+  });
+  Bind(shakeStrength, settings.shakeStrength, [this](int v) {
+    settings.shakeStrength = v;
+    Commit();
+  });
+  if (GameObject* row = fullscreenRow.Get()) row->SetActive(AppHost::Of(world()).CanSetFullscreen());
+  ShowValues();
+}
+
+void SettingsPanel::ToggleReducedMotion() {
+  settings.reducedMotion = !settings.reducedMotion;
+  Commit();
+}
+
+void SettingsPanel::ToggleFullscreen() {
+  settings.fullscreen = !settings.fullscreen;
+  Commit();
+}
+
+void SettingsPanel::Commit() {
+  settings.Write(LevelUnlocks::Store(world()));
+  settings.Apply(world());
+  ShowValues();
+}
+
+void SettingsPanel::ShowValues() {
+  SetText(musicVolumeText, std::to_string(settings.musicVolume) + "%");
+  SetText(effectsVolumeText, std::to_string(settings.effectsVolume) + "%");
+  SetText(shakeStrengthText,
+          settings.shakeStrength == 0 ? std::string("Off") : std::to_string(settings.shakeStrength) + "%");
+  SetText(reducedMotionText, OnOff(settings.reducedMotion));
+  SetText(fullscreenText, OnOff(settings.fullscreen));
+}
+
+// Scene keys: musicVolume, effectsVolume, shakeStrength (Slider objects; the panel sets their
+// range to 0..100), their value texts musicVolumeText, effectsVolumeText, shakeStrengthText,
+// the toggle labels reducedMotionText and fullscreenText, and fullscreenRow.
+// Bindable: ToggleReducedMotion, ToggleFullscreen.
+TETHER_REGISTER(SettingsPanel, "SettingsPanel",
+                .Field("musicVolume", &SettingsPanel::musicVolume)
+                    .Field("effectsVolume", &SettingsPanel::effectsVolume)
+                    .Field("shakeStrength", &SettingsPanel::shakeStrength)
+                    .Field("musicVolumeText", &SettingsPanel::musicVolumeText)
+                    .Field("effectsVolumeText", &SettingsPanel::effectsVolumeText)
+                    .Field("shakeStrengthText", &SettingsPanel::shakeStrengthText)
+                    .Field("reducedMotionText", &SettingsPanel::reducedMotionText)
+                    .Field("fullscreenText", &SettingsPanel::fullscreenText)
+                    .Field("fullscreenRow", &SettingsPanel::fullscreenRow)
+                    .StateFn("settings",
+                             [](const SettingsPanel& p) {
+                               const PlayerSettings& s = p.current();
+                               return nlohmann::json{{"musicVolume", s.musicVolume},
+                                                     {"effectsVolume", s.effectsVolume},
+                                                     {"shakeStrength", s.shakeStrength},
+                                                     {"reducedMotion", s.reducedMotion},
+                                                     {"fullscreen", s.fullscreen}};
+                             })
+                    .Operation("ToggleReducedMotion", &SettingsPanel::ToggleReducedMotion)
+                    .Operation("ToggleFullscreen", &SettingsPanel::ToggleFullscreen));
+
+}  // namespace tether

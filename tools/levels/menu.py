@@ -1,0 +1,236 @@
+"""Scene 0, the main menu: four full-screen panels (main, levels, shop, settings) that MainMenu
+slides in and out, the shop's buy panel, the finish panel and the coin bar over all of them.
+
+make_levels.py writes it to assets/scenes/menu.json. Canvas units: the 1920x1080 reference
+screen, y up, (0, 0) at the centre. Panels parked off-screen still show their outer 20 units
+(left and right) or 180 units (top and bottom), so their contents stay within x +-900 and
+y +-340 (the levels panel, parked sideways, may use the full height)."""
+from templates import CYAN, GOLD, INK, INK_SOFT, WHITE, button, call, image, sound, sprite, text, ui
+
+LEVELS = 32
+MENU = "Menu"
+SHOP = "ShopSystem"
+STORE_APP_ID = "org.tetherline.game"
+# Shop items in the order of the holder's weapons array (1..5): name, item button, price, letter.
+ITEMS = [("Mega Dash", "MegaDashButton", 300, "M"), ("Shield", "ShieldButton", 350, "S"),
+         ("Disappear", "DisappearButton", 400, "D"), ("Jetpack", "JetpackButton", 450, "J"),
+         ("ULT", "ULTButton", 500, "U")]
+
+
+def menu_call(operation, argument=None):
+    return call(MENU, "MainMenu", operation, argument)
+
+
+def label(value, size, width, height, color=WHITE):
+    return ui("Label", [0.5, 0.5], [0, 0], [width, height], text(value, size, color))
+
+
+def wide_button(name, caption, pos, *calls, size=(460, 120), color=INK_SOFT, caption_color=WHITE, interactable=True):
+    b = button(*calls)
+    if not interactable:
+        b["interactable"] = False
+    return ui(name, [0.5, 0.5], pos, list(size), image("rounded_rect", color), b,
+              children=[label(caption, 52, size[0], size[1], caption_color)])
+
+
+def panel(name, pos, children, components=()):
+    """A full-screen panel; MainMenu moves its anchored position."""
+    return ui(name, [0, 0], pos, [0, 0], *components, anchor_max=[1, 1], children=children)
+
+
+def title(value, y=290):
+    return ui("Title", [0.5, 0.5], [0, y], [1400, 110], text(value, 96, WHITE))
+
+
+def main_panel():
+    return panel("MainPanel", [0, 0], [
+        ui("Title", [0.5, 0.5], [0, 220], [1400, 200], text("Tetherline", 170, WHITE)),
+        ui("Subtitle", [0.5, 0.5], [0, 100], [1400, 80], text("Tap to hook, hold to swing, let go to fly", 48,
+                                                              "#ffffffcc")),
+        wide_button("PlayButton", "Play", [0, -40], menu_call("OpenLevelsMenu"), size=(520, 140), color=GOLD,
+                    caption_color=INK),
+        wide_button("ShopButton", "Shop", [-300, -200], menu_call("OpenShopMenu"), size=(360, 110)),
+        wide_button("SettingsButton", "Settings", [100, -200], menu_call("OpenSettingsMenu"), size=(400, 110)),
+        wide_button("RateButton", "Rate", [480, -200], menu_call("Rate"), size=(300, 110)),
+        # Rewarded video for 30 coins: the ads flow binds its request here and turns it on.
+        wide_button("VideoButton", "+30 coins", [-640, -200], size=(300, 110), interactable=False),
+        wide_button("QuitButton", "Quit", [0, -310], menu_call("QuitGame"), size=(300, 90), color="#00000055"),
+        # Shown once the last level has been won in this run.
+        wide_button("CreditsButton", "Credits", [640, -310], menu_call("FinishP"), size=(300, 90)) | {"active": False},
+    ])
+
+
+def level_button(n):
+    return ui(f"LevelButton {n}", [0.5, 0.5], [-735 + ((n - 1) % 8) * 210, 180 - ((n - 1) // 8) * 145], [180, 124],
+              image("rounded_rect", GOLD), button(menu_call("LevelSelect", f"level{n:02d}")),
+              children=[label(str(n), 60, 180, 124, INK),
+                        ui("Lock", [0.5, 0.5], [0, 0], [180, 124], image("rounded_rect", "#1d1430f4"), active=False,
+                           children=[ui("Icon", [0.5, 0.5], [0, 0], [70, 70], image("lock", "#ffffffcc"))])])
+
+
+def levels_panel():
+    return panel("LevelsPanel", [1900, 0], [
+        title("Levels"),
+        *[level_button(n) for n in range(1, LEVELS + 1)],
+        wide_button("LevelsBackButton", "Back", [0, -400], menu_call("CloseLevelsMenu"), size=(320, 90)),
+    ])
+
+
+def shop_item(k, item):
+    name, operation, price, letter = item
+    x = -720 + (k - 1) * 360
+    return ui(f"ShopItem {name}", [0.5, 0.5], [x, 20], [320, 380], image("rounded_rect", INK_SOFT),
+              button(call(SHOP, SHOP, operation)),
+              children=[
+                  ui("Icon", [0.5, 0.5], [0, 70], [150, 150], image("circle", CYAN),
+                     children=[label(letter, 80, 150, 150, INK)]),
+                  ui("Name", [0.5, 0.5], [0, -60], [320, 60], text(name, 44, WHITE)),
+                  ui("Price", [0.5, 0.5], [0, -130], [320, 60], text(f"{price} coins", 38, GOLD)),
+                  ui("Lock", [0.5, 0.5], [0, 0], [320, 380], image("rounded_rect", "#0b0616c0"),
+                     children=[ui("Icon", [0.5, 0.5], [0, 60], [90, 90], image("lock", "#ffffffdd"))]),
+              ])
+
+
+def shop_panel():
+    return panel("ShopPanel", [0, -900], [
+        title("Shop"),
+        *[shop_item(k, item) for k, item in enumerate(ITEMS, start=1)],
+        wide_button("ShopBackButton", "Back", [0, -290], menu_call("CloseShopMenu"), size=(320, 90)),
+    ])
+
+
+def slider(name, y):
+    return ui(name, [0.5, 0.5], [180, y], [640, 36], image("rounded_rect", "#00000066"),
+              {"type": "Slider", "minValue": 0, "maxValue": 100, "value": 100, "wholeNumbers": True,
+               "interactable": True, "fillRect": f"{name}/Fill", "handleRect": f"{name}/Handle"},
+              children=[ui("Fill", [0, 0], [0, 0], [0, 0], image("rounded_rect", CYAN), anchor_max=[1, 1]),
+                        ui("Handle", [1, 0.5], [0, 0], [56, 56], image("circle", WHITE))])
+
+
+def setting_row(caption, y, *controls):
+    return ui(f"{caption} Row", [0.5, 0.5], [0, y], [1400, 90],
+              children=[ui("Caption", [0.5, 0.5], [-460, 0], [480, 80], text(caption, 46, WHITE, "MiddleLeft")),
+                        *controls])
+
+
+def value_text(name):
+    return ui(name, [0.5, 0.5], [590, 0], [160, 80], text("100%", 42, GOLD, "MiddleLeft"))
+
+
+def toggle(name, operation):
+    return ui(name, [0.5, 0.5], [180, 0], [220, 80], image("rounded_rect", INK_SOFT),
+              button(call("SettingsPanel", "SettingsPanel", operation)),
+              children=[ui("Label", [0.5, 0.5], [0, 0], [220, 80], text("Off", 44, WHITE))])
+
+
+def settings_panel():
+    s = "SettingsPanel"
+    music_buttons = [
+        ui("MusicOnButton", [0.5, 0.5], [60, 0], [200, 80], image("rounded_rect", INK_SOFT),
+           button(menu_call("PlayMusic")) | {"interactable": False}, children=[label("On", 44, 200, 80)]),
+        ui("MusicOffButton", [0.5, 0.5], [300, 0], [200, 80], image("rounded_rect", INK_SOFT),
+           button(menu_call("StopMusic")), children=[label("Off", 44, 200, 80)]),
+    ]
+    settings = {"type": "SettingsPanel",
+                "musicVolume": f"{s}/Music volume Row/MusicVolume",
+                "effectsVolume": f"{s}/Effects volume Row/EffectsVolume",
+                "shakeStrength": f"{s}/Screen shake Row/ShakeStrength",
+                "musicVolumeText": f"{s}/Music volume Row/MusicVolumeText",
+                "effectsVolumeText": f"{s}/Effects volume Row/EffectsVolumeText",
+                "shakeStrengthText": f"{s}/Screen shake Row/ShakeStrengthText",
+                "reducedMotionText": f"{s}/Reduced motion Row/ReducedMotionToggle/Label",
+                "fullscreenText": f"{s}/Fullscreen Row/FullscreenToggle/Label",
+                "fullscreenRow": f"{s}/Fullscreen Row"}
+    return panel(s, [0, 900], [
+        title("Settings", y=300),
+        setting_row("Music", 200, *music_buttons),
+        setting_row("Music volume", 110, slider("MusicVolume", 0), value_text("MusicVolumeText")),
+        setting_row("Effects volume", 20, slider("EffectsVolume", 0), value_text("EffectsVolumeText")),
+        setting_row("Screen shake", -70, slider("ShakeStrength", 0), value_text("ShakeStrengthText")),
+        setting_row("Reduced motion", -160, toggle("ReducedMotionToggle", "ToggleReducedMotion")),
+        setting_row("Fullscreen", -250, toggle("FullscreenToggle", "ToggleFullscreen")),
+        wide_button("SettingsBackButton", "Back", [620, -250], menu_call("CloseSettingsMenu"), size=(260, 90)),
+    ], components=[settings])
+
+
+def buy_panel():
+    return ui("BuyPanel", [0.5, 0.5], [0, 0], [1100, 520], image("rounded_rect", "#2e2147f8"), active=False,
+              children=[
+                  ui("BuyText", [0.5, 0.5], [0, 90], [980, 260], text("", 50, WHITE)),
+                  wide_button("YesButton", "Yes", [-200, -170], size=(300, 110), color=GOLD, caption_color=INK),
+                  wide_button("NoButton", "No", [200, -170], call(SHOP, SHOP, "CloseBuyPanel"), size=(300, 110)),
+              ])
+
+
+def finish_panel():
+    return ui("FinishPanel", [0.5, 0.5], [0, 0], [1300, 760], image("rounded_rect", "#2e2147f8"), active=False,
+              children=[
+                  ui("Title", [0.5, 0.5], [0, 260], [1200, 130], text("You finished all 32 levels!", 80, GOLD)),
+                  ui("Credits", [0.5, 0.5], [0, 20], [1200, 300],
+                     text("Tetherline\nDesign, code, sound and art: the Tetherline team\nThank you for playing!", 46)),
+                  wide_button("FinishCloseButton", "Close", [0, -270], menu_call("CloseFinishPanel"),
+                              size=(320, 100)),
+              ])
+
+
+def coin_bar():
+    return ui("CoinBar", [0, 1], [40, -70], [400, 100], pivot=[0, 0.5], children=[
+        ui("CoinIcon", [0, 0.5], [40, 0], [84, 84], image("coin", GOLD)),
+        ui("CoinsText", [0, 0.5], [100, 0], [300, 90], text("0", 64, WHITE, "MiddleLeft"), pivot=[0, 0.5]),
+    ])
+
+
+def camera():
+    return {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+            "components": [{"type": "Camera", "orthographicSize": 6.5, "backgroundColor": "#2b1b45ff"}],
+            "children": [
+                sprite("Sky", "gradient_sky", [44, 14], "#ffffffff", layer="Background", position=[0, 0, 20]),
+                sprite("Sun", "sun", [5, 5], "#ffd9a0ff", layer="Background", order=1, position=[5, 1.5, 19],
+                       additive=True),
+                sprite("FarHills", "mountain", [44, 7], "#5a3a6cff", layer="Far", position=[0, -3.5, 15]),
+                sprite("Hills", "hill", [30, 6], "#43305fff", layer="Middle", position=[-4, -4.5, 10]),
+                sprite("Trees", "trees", [14, 6], "#3b2757ff", layer="Middle", order=1, position=[8, -4.2, 9]),
+                sprite("Ground", "ground", [44, 3], INK, order=5, position=[0, -6, 5]),
+            ]}
+
+
+def main_menu_component():
+    levels = "Canvas/LevelsPanel"
+    return {"type": "MainMenu", "mainMenu": "Canvas/MainPanel", "levelsMenu": levels, "shopMenu": "Canvas/ShopPanel",
+            "settingsMenu": "Canvas/SettingsPanel", "sceneTransition": "SceneTransition",
+            "sceneTransitionan": "SceneTransition/Panel", "finishPanel": "Canvas/FinishPanel",
+            "creditsButton": "Canvas/MainPanel/CreditsButton",
+            "locks": [f"Canvas/ShopPanel/ShopItem {item[0]}/Lock" for item in ITEMS],
+            "shopp": SHOP,
+            "levelButtons": [f"{levels}/LevelButton {n}" for n in range(1, LEVELS + 1)],
+            "levelLocks": [f"{levels}/LevelButton {n}/Lock" for n in range(1, LEVELS + 1)],
+            "on": "MusicOnButton", "off": "MusicOffButton",
+            "uiClick": f"{MENU}/UiClick", "levelClick": f"{MENU}/LevelClick", "okay": f"{MENU}/Okay",
+            "adSound": f"{MENU}/AdSound", "musicSource": f"{MENU}/Music", "storeAppId": STORE_APP_ID}
+
+
+def menu_scene():
+    music = sound("Music", "music_menu", volume=0.45, loop=True, play=True)
+    music["components"][0]["music"] = True
+    return {
+        "//": "Scene 0, the main menu (written by tools/levels/make_levels.py). The level flow returns here.",
+        "objects": [
+            {"template": "GameController"},
+            camera(),
+            {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+            {"name": MENU, "components": [main_menu_component()],
+             "children": [sound("UiClick", "click"), sound("LevelClick", "click"), sound("Okay", "click"),
+                          sound("AdSound", "bigcoin"), music]},
+            # The first shop of a run stays across scene loads; later ones serve their own menu.
+            {"name": SHOP, "components": [{"type": SHOP, "coinText": "Canvas/CoinBar/CoinsText",
+                                           "buyPanel": "Canvas/BuyPanel", "buyText": "Canvas/BuyPanel/BuyText",
+                                           "yesBtn": "Canvas/BuyPanel/YesButton", "buySound": f"{SHOP}/BuySound"}],
+             "children": [sound("BuySound", "win")]},
+            {"name": "Canvas",
+             "components": [{"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5}],
+             "children": [main_panel(), levels_panel(), shop_panel(), settings_panel(), coin_bar(), buy_panel(),
+                          finish_panel()]},
+            {"template": "SceneTransition"},
+        ],
+    }
+

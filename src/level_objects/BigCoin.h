@@ -2,7 +2,7 @@
 // The big coin of the finish: it shuttles between two points once the fireflies start the
 // finish, and caught by the character it is worth ten coins and slows time further.
 #include "platform/core/Component.h"
-#include "platform/scene/FieldCodec.h"
+#include "platform/scene/FieldTypes.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 

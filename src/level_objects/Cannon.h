@@ -1,7 +1,7 @@
 #pragma once
 // A launcher that fires a copy of its projectile template, unrotated, every `fireRate` seconds of game time.
 #include "platform/core/Component.h"
-#include "platform/scene/FieldCodec.h"
+#include "platform/scene/FieldTypes.h"
 #include "platform/core/Ref.h"
 
 namespace tether {

@@ -1,7 +1,7 @@
 #pragma once
 // A coin worth one to the level's coin count; it bursts and goes when the character takes it.
 #include "platform/core/Component.h"
-#include "platform/scene/FieldCodec.h"
+#include "platform/scene/FieldTypes.h"
 
 namespace tether {
 

@@ -2,7 +2,7 @@
 // A walking foe: it kills the character unless hit by a mega dash or the shield, which
 // destroy it and leave its gift beside the character.
 #include "platform/core/Component.h"
-#include "platform/scene/FieldCodec.h"
+#include "platform/scene/FieldTypes.h"
 #include "platform/core/Ref.h"
 
 namespace tether {

@@ -1,7 +1,7 @@
 #pragma once
 // An energy orb that tops up the dash-energy bar when the character takes it.
 #include "platform/core/Component.h"
-#include "platform/scene/FieldCodec.h"
+#include "platform/scene/FieldTypes.h"
 #include "platform/core/Ref.h"
 
 namespace tether {

@@ -2,7 +2,7 @@
 // The trigger that starts a level's finish: it reveals the big coin, slows time, stops the
 // character's run and hook, and lays the end ground ahead.
 #include "platform/core/Component.h"
-#include "platform/scene/FieldCodec.h"
+#include "platform/scene/FieldTypes.h"
 #include "platform/core/Ref.h"
 
 namespace tether {

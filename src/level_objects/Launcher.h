@@ -1,11 +1,12 @@
 #pragma once
 // The shot of a launcher (Cannon, CannonUp): both keep the same time and differ only in how
 // they turn their copies.
-#include "platform/scene/FieldCodec.h"
+#include "platform/scene/FieldTypes.h"
 #include "platform/core/Ref.h"
 
 namespace tether {
 
+class GameObject;
 class World;
 
 /// Fires one copy of `bullet` at `shootPoint` turned by `rotation` degrees when the game time

@@ -1,7 +1,7 @@
 #pragma once
 // The first trigger of the finish: it spawns the fireflies ahead of the character, once.
 #include "platform/core/Component.h"
-#include "platform/scene/FieldCodec.h"
+#include "platform/scene/FieldTypes.h"
 
 namespace tether {
 

@@ -2,7 +2,7 @@
 // The character's after-images: every `ghostDelay` seconds a short-lived copy of the sprite
 // it sits beside is left behind.
 #include "platform/core/Component.h"
-#include "platform/scene/FieldCodec.h"
+#include "platform/scene/FieldTypes.h"
 #include "platform/core/Ref.h"
 
 namespace tether {

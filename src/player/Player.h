@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/scene/FieldCodec.h"
+#include "platform/scene/FieldTypes.h"
 #include "platform/core/Ref.h"
 #include "player/DashRules.h"
 

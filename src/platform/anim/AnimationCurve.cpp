@@ -1,5 +1,7 @@
 #include "platform/anim/AnimationCurve.h"
 
+#include "platform/scene/FieldCodec.h"
+
 #include <algorithm>
 
 namespace tether {

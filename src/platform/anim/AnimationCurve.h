@@ -3,7 +3,7 @@
 // and after the last key: trail widths, wave profiles.
 #include <vector>
 
-#include "platform/scene/FieldCodec.h"
+#include "platform/scene/FieldTypes.h"
 
 namespace tether {
 

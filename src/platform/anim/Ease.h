@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/scene/FieldCodec.h"
+#include "platform/scene/FieldTypes.h"
 
 namespace tether {
 

@@ -13,6 +13,7 @@
 
 namespace tether {
 
+class GameObject;
 class World;
 
 /// One tween's data, shared by its handle and the runner.

@@ -4,7 +4,7 @@
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Component.h"
-#include "platform/scene/FieldCodec.h"
+#include "platform/scene/FieldTypes.h"
 #include "platform/core/Math.h"
 
 namespace tether {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 
 namespace tether {
@@ -9,6 +10,11 @@ namespace tether {
 Component::~Component() = default;
 
 Transform& Component::transform() const { return owner_->transform(); }
+
+const std::vector<std::shared_ptr<Component>>& Component::SiblingComponents() const {
+  static const std::vector<std::shared_ptr<Component>> none;
+  return owner_ ? owner_->components() : none;
+}
 World& Component::world() const { return owner_ ? owner_->world() : World::Current(); }
 
 bool Component::IsActiveAndEnabled() const {

@@ -68,15 +68,23 @@ class Component : public Object {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
   std::vector<std::shared_ptr<SequenceState>> sequences_;
+
+  /// The components of the owning object (none once it is gone).
+  const std::vector<std::shared_ptr<Component>>& SiblingComponents() const;
 };
 
-}  // namespace tether
+/// The first component of `list` that is a T and not destroyed.
+template <class T>
+T* FirstLiveComponent(const std::vector<std::shared_ptr<Component>>& list) {
+  for (const auto& c : list) {
+    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;
+  }
+  return nullptr;
+}
 
-#include "platform/core/GameObject.h"
-
-namespace tether {
 template <class T>
 T* Component::GetComponent() const {
-  return owner_ ? owner_->GetComponent<T>() : nullptr;
+  return FirstLiveComponent<T>(SiblingComponents());
 }
+
 }  // namespace tether

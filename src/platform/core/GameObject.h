@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 
@@ -65,11 +66,6 @@ class GameObject final : public Object {
   std::vector<std::shared_ptr<Component>> components_;
 };
 
-}  // namespace tether
-
-#include "platform/core/Component.h"
-
-namespace tether {
 
 template <class T>
 T* GameObject::AddComponent() {
@@ -81,10 +77,7 @@ T* GameObject::AddComponent() {
 
 template <class T>
 T* GameObject::GetComponent() const {
-  for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;
-  }
-  return nullptr;
+  return FirstLiveComponent<T>(components_);
 }
 
 template <class T>

@@ -6,7 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "platform/scene/TypeRegistry.h"
+#include "platform/scene/FieldTypes.h"
 
 namespace tether {
 

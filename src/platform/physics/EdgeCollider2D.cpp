@@ -1,5 +1,7 @@
 #include "platform/physics/EdgeCollider2D.h"
 
+#include "platform/scene/TypeRegistry.h"
+
 namespace tether {
 
 // Scene keys (every collider):

@@ -1,5 +1,7 @@
 #include "platform/physics/PolygonCollider2D.h"
 
+#include "platform/scene/TypeRegistry.h"
+
 namespace tether {
 
 // Scene keys (every collider):

@@ -5,9 +5,8 @@
 #include <string_view>
 
 #include "platform/core/Component.h"
-#include "platform/scene/FieldCodec.h"
+#include "platform/scene/FieldTypes.h"
 #include "platform/core/Math.h"
-#include "platform/scene/TypeRegistry.h"
 
 namespace tether {
 

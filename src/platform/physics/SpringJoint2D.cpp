@@ -1,5 +1,6 @@
 #include "platform/physics/SpringJoint2D.h"
 
+#include "platform/scene/TypeRegistry.h"
 #include "platform/physics/Rigidbody2D.h"
 
 namespace tether {

@@ -1,5 +1,7 @@
 #include "platform/render/Gradient.h"
 
+#include "platform/scene/FieldCodec.h"
+
 #include <algorithm>
 
 namespace tether {

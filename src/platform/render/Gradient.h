@@ -3,7 +3,7 @@
 // and held beyond the first and last (trail colours).
 #include <vector>
 
-#include "platform/scene/FieldCodec.h"
+#include "platform/scene/FieldTypes.h"
 #include "platform/core/Math.h"
 
 namespace tether {

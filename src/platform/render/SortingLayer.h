@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/scene/FieldCodec.h"
+#include "platform/scene/FieldTypes.h"
 
 namespace tether {
 
@@ -31,17 +31,8 @@ struct SortingLayer {
 
 template <>
 struct FieldCodec<SortingLayer> {
-  static void Read(SortingLayer& out, const nlohmann::json& j, LoadContext& ctx) {
-    if (j.is_number_integer()) { out = j.get<int>(); return; }
-    if (j.is_string() && SortingLayer::FromName(j.get<std::string>(), out.value)) return;
-    ctx.Fail("expected a sorting layer number or one of Background, Far, Middle, Default, Foreground, Effects");
-  }
-  static nlohmann::json Write(SortingLayer v) {
-    for (const auto& n : SortingLayer::kNames) {
-      if (n.value == v.value) return std::string(n.name);
-    }
-    return v.value;
-  }
+  static void Read(SortingLayer& out, const nlohmann::json& j, LoadContext& ctx);
+  static nlohmann::json Write(SortingLayer v);
 };
 
 }  // namespace tether

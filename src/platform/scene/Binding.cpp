@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -41,7 +43,10 @@ void Binding::InvokeOn(GameObject* object, std::string_view component, std::stri
   }
 }
 
-void Binding::Invoke() const { InvokeOn(target.Get(), component, operation, argument); }
+void Binding::Invoke() const {
+  static const nlohmann::json none;
+  InvokeOn(target.Get(), component, operation, argument ? *argument : none);
+}
 
 void FieldCodec<Binding>::Read(Binding& out, const nlohmann::json& j, LoadContext& ctx) {
   if (!j.is_object()) ctx.Fail("expected a binding {\"target\", \"component\", \"operation\", \"argument\"}");
@@ -54,8 +59,9 @@ void FieldCodec<Binding>::Read(Binding& out, const nlohmann::json& j, LoadContex
   if (!j.contains("operation") || !j["operation"].is_string()) ctx.Fail("a binding needs an \"operation\" name");
   out.component = j["component"].get<std::string>();
   out.operation = j["operation"].get<std::string>();
-  out.argument = j.contains("argument") ? j["argument"] : nlohmann::json();
-  if (const std::string error = Binding::Check(out.component, out.operation, out.argument); !error.empty()) {
+  const nlohmann::json argument = j.contains("argument") ? j["argument"] : nlohmann::json();
+  out.argument = argument.is_null() ? nullptr : std::make_shared<const nlohmann::json>(argument);
+  if (const std::string error = Binding::Check(out.component, out.operation, argument); !error.empty()) {
     ctx.Fail(error);
   }
   if (!j.contains("target") || !j["target"].is_string()) ctx.Fail("a binding needs a \"target\" object name");
@@ -76,7 +82,7 @@ nlohmann::json FieldCodec<Binding>::Write(const Binding& b) {
   nlohmann::json j = {{"target", codec_detail::ObjectName<GameObject>(b.target.Get())},
                       {"component", b.component},
                       {"operation", b.operation}};
-  if (!b.argument.is_null()) j["argument"] = b.argument;
+  if (b.argument) j["argument"] = *b.argument;
   return j;
 }
 

@@ -5,23 +5,24 @@
 // Scene JSON:  { "target": "GameplayController", "component": "GameplayController",
 //                "operation": "PauseGame", "argument": 3 }
 // "argument" is required exactly when the operation takes one.
+#include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/scene/FieldCodec.h"
+#include "platform/scene/FieldTypes.h"
 #include "platform/core/Ref.h"
 
 namespace tether {
 
 class ComponentType;
+class GameObject;
 struct OperationInfo;
 
 struct Binding {
   Ref<GameObject> target;
   std::string component;   ///< registered component type name
   std::string operation;   ///< registered operation of that type
-  nlohmann::json argument; ///< null when the operation takes none
+  /// Null when the operation takes none (shared: bindings are copied with their widgets).
+  std::shared_ptr<const nlohmann::json> argument;
 
   /// Calls the operation on the target's component; does nothing when the target or its
   /// component is gone (a button outliving what it controls is not an error).

@@ -15,6 +15,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/FieldTypes.h"
 
 namespace tether {
 
@@ -32,27 +33,6 @@ class LoadContext {
   virtual void CheckTemplate(std::string_view name) = 0;
   virtual void CheckSound(std::string_view name) = 0;
 };
-
-/// A reusable object file under assets/templates, referenced by name.
-struct TemplateRef {
-  std::string name;
-  bool empty() const { return name.empty(); }
-  bool operator==(const TemplateRef&) const = default;
-};
-
-/// A synthesised sound under assets/sounds, referenced by name.
-struct SoundRef {
-  std::string name;
-  bool empty() const { return name.empty(); }
-  bool operator==(const SoundRef&) const = default;
-};
-
-/// Enum names for scene files: specialise with a static `names` array in enum order.
-template <class E>
-struct EnumNames;
-
-template <class T, class = void>
-struct FieldCodec;
 
 namespace codec_detail {
 inline std::string TypeOf(const nlohmann::json& j) { return j.type_name(); }

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/core/Component.h"
-#include "platform/scene/FieldCodec.h"
+#include "platform/scene/FieldTypes.h"
 #include "platform/core/Math.h"
 
 namespace tether {

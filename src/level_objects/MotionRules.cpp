@@ -32,7 +32,10 @@ HammerSwing StepHammer(HammerSwing swing, float rotateSpeed, float dt, float min
 float StepSpin(float rotateAngle, float speed, float dt) { return rotateAngle + speed * dt; }
 
 LauncherShot StepLauncher(double time, float canFire, float fireRate) {
-  if (time > canFire) return {true, static_cast<float>(time + fireRate)};
+  // One precision on both sides: compared as a double, a time that a float rounds down would
+  // stay past `canFire` and fire again every frame while the clock stands still.
+  const float now = static_cast<float>(time);
+  if (now > canFire) return {true, now + fireRate};
   return {false, canFire};
 }
 

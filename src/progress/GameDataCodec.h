@@ -10,9 +10,9 @@
 
 namespace tether {
 
-// The library the record type is said to come from; readers do not check it.
-inline constexpr std::string_view kGameDataLibrary =
-    "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+// The library the record type is said to come from: the game's own. Readers do not check it, so
+// files written under another name load all the same.
+inline constexpr std::string_view kGameDataLibrary = "Tetherline, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
 // The whole save file for `data`: one .NET binary serialisation stream with the record as its root object.
 std::vector<std::uint8_t> EncodeGameData(const GameData& data,

@@ -105,7 +105,7 @@ Sequence GameplayController::DelayReload() {
   co_await WaitForSeconds{kBeforeTransitionSeconds};
   FireEnd();
   co_await WaitForSeconds{kTransitionSeconds};
-  LoadSceneOrMenu(world().activeSceneIndex());
+  world().ReloadScene();
 }
 
 void GameplayController::PauseGame() {
@@ -129,7 +129,7 @@ void GameplayController::RestartCurrentLevelButton() {
     gc->currentLives = playerLives;
     gc->currentScore = playerScore;
   }
-  LoadSceneOrMenu(world().activeSceneIndex());
+  world().ReloadScene();
   world().clock().SetTimeScale(1);
 }
 

@@ -7,7 +7,7 @@ namespace tether {
 
 void UIManager::Home() { world().LoadScene(0); }
 
-void UIManager::Restart() { world().LoadScene(world().activeSceneIndex()); }
+void UIManager::Restart() { world().ReloadScene(); }
 
 // No scene keys; the two operations are bound to buttons.
 TETHER_REGISTER(UIManager, "UIManager",

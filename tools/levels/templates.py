@@ -192,7 +192,7 @@ def camera():
         "name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
         "components": [
             {"type": "Camera", "orthographicSize": 6.5, "backgroundColor": "#2b1b45ff"},
-            {"type": "CameraFollow", "playerPos": "Player", "speed": 4, "minX": -2, "maxX": 400, "minY": 0,
+            {"type": "CameraFollow", "playerPos": "Player", "speed": 1, "minX": -2, "maxX": 400, "minY": 0,
              "maxY": 2.5},
             {"type": "CameraShakeController"},
             {"type": "RippleEffect", "refractionStrength": 0.5, "reflectionStrength": 0.6, "waveSpeed": 1.25,

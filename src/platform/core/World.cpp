@@ -259,6 +259,7 @@ void World::Compact() {
 
 void World::LoadScene(int buildIndex) { pendingScene_ = std::to_string(buildIndex); }
 void World::LoadScene(std::string_view nameOrPath) { pendingScene_ = std::string(nameOrPath); }
+void World::ReloadScene() { pendingScene_ = sceneFile_.empty() ? std::to_string(sceneIndex_) : sceneFile_; }
 
 void World::LoadSceneNow(std::string_view nameIndexOrPath) {
   pendingScene_ = std::string(nameIndexOrPath);
@@ -275,6 +276,7 @@ void World::PerformSceneLoad() {
   Compact();
   sceneIndex_ = scene.index;
   sceneName_ = scene.name;
+  sceneFile_ = scene.file.string();
   SceneLoader(*this).LoadScene(scene);
 }
 

@@ -77,10 +77,14 @@ class World {
   /// Orders a scene load; it happens at the end of the current frame.
   void LoadScene(int buildIndex);
   void LoadScene(std::string_view nameOrPath);
+  /// Orders the active scene loaded again from the file it came from, also when it was loaded
+  /// by path and has no build number.
+  void ReloadScene();
   /// Loads at once (used at start-up, before the first frame).
   void LoadSceneNow(std::string_view nameIndexOrPath);
   int activeSceneIndex() const { return sceneIndex_; }
   const std::string& activeSceneName() const { return sceneName_; }
+  const std::string& activeSceneFile() const { return sceneFile_; }
   bool HasPendingSceneLoad() const { return pendingScene_.has_value(); }
 
   // --- Frame ------------------------------------------------------------------------------
@@ -136,6 +140,7 @@ class World {
   std::optional<std::string> pendingScene_;
   int sceneIndex_ = -1;
   std::string sceneName_;
+  std::string sceneFile_;  // the file the active scene was read from
 };
 
 template <class T>

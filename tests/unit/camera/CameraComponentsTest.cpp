@@ -1,4 +1,7 @@
 // The camera's follow and shake as components in a level.
+#include <fstream>
+#include <functional>
+
 #include "unit/player/LevelFixture.h"
 #include "camera/CameraFollow.h"
 
@@ -86,6 +89,33 @@ TEST_F(CameraComponents, KeyKStartsTheTestShake) {
   Frame(0);
   EXPECT_FLOAT_EQ(shake->shakeTimeLeft(), 0.5f);
   EXPECT_FLOAT_EQ(shake->power(), 1.0f);
+}
+
+}  // namespace
+}  // namespace tether
+
+namespace tether {
+namespace {
+
+// The follow speed is a fraction of the way per frame: the level base writes one the code
+// uses as it is, not one it has to clamp.
+TEST(CameraSceneData, TheLevelBaseFollowSpeedIsAFraction) {
+  std::ifstream in(std::string(TETHER_TEST_ASSETS) + "/templates/Level.json");
+  ASSERT_TRUE(in);
+  const nlohmann::json level = nlohmann::json::parse(in);
+  int found = 0;
+  std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& o) {
+    for (const auto& c : o.value("components", nlohmann::json::array())) {
+      if (c.value("type", "") != "CameraFollow") continue;
+      ++found;
+      const float speed = c.value("speed", 0.0f);
+      EXPECT_GT(speed, 0.0f);
+      EXPECT_LE(speed, 1.0f);
+    }
+    for (const auto& child : o.value("children", nlohmann::json::array())) walk(child);
+  };
+  walk(level);
+  EXPECT_EQ(found, 1);
 }
 
 }  // namespace

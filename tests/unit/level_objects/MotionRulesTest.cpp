@@ -121,6 +121,20 @@ TEST(LauncherRuleTest, FiresOnlyWhenTimeIsStrictlyPastCanFire) {
   EXPECT_FLOAT_EQ(StepLauncher(0.5, 1.0f, 0.5f).canFire, 1.0f);  // unchanged when not firing
 }
 
+TEST(LauncherRuleTest, ARateOfZeroFiresNothingWhileTheClockStandsStill) {
+  // 0.7 s is just below 0.7f: a double comparison with the float canFire would fire every frame.
+  for (const double pausedAt : {0.7, 0.1, 1.0 / 3, 12345.678}) {
+    float canFire = 0;
+    int shots = 0;
+    for (int frame = 0; frame < 10; ++frame) {
+      const LauncherShot shot = StepLauncher(pausedAt, canFire, 0.0f);
+      shots += shot.fire;
+      canFire = shot.canFire;
+    }
+    EXPECT_EQ(shots, 1) << "paused at " << pausedAt;
+  }
+}
+
 TEST(LauncherRuleTest, RateCountsAndLateFramesDoNotCatchUp) {
   struct Case { float fireRate; double frameLength; int frames; int expectShots; };
   const Case cases[] = {

@@ -240,6 +240,35 @@ TEST_F(GameplayController_Attempt, UIManagerButtonsOnlyChangeTheScene) {
   EXPECT_EQ(world->clock().timeScale(), 0.5f);
 }
 
+TEST_F(GameplayController_Attempt, ASceneLoadedByPathReloadsFromThatFile) {
+  // Outside the build list (no build number), and one that shares a listed scene's name.
+  std::filesystem::create_directories(assets.path / "elsewhere");
+  for (const char* file : {"custom.json", "level4.json"}) {
+    SCOPED_TRACE(file);
+    nlohmann::json scene = testing::LevelScene(4);
+    scene["objects"].push_back({{"name", "OnlyInThisFile"}});
+    Write(std::string("elsewhere/") + file, scene);
+    const std::string path = (assets.path / "elsewhere" / file).string();
+    struct Way { const char* what; std::function<void(GameplayController&)> reload; int frames; };
+    const Way ways[] = {
+        {"UIManager.Restart", [&](GameplayController&) { world->Spawn("B")->AddComponent<UIManager>()->Restart(); }, 1},
+        {"the restart button", [](GameplayController& gc) { gc.RestartCurrentLevelButton(); }, 1},
+        {"a death", [](GameplayController& gc) { gc.PlayerDied(); }, 120},
+    };
+    for (const Way& way : ways) {
+      SCOPED_TRACE(way.what);
+      world->LoadSceneNow(path);
+      Frames(1);
+      GameplayController* gc = GameplayController::instance.Get();
+      ASSERT_NE(gc, nullptr);
+      way.reload(*gc);
+      Frames(way.frames);
+      EXPECT_EQ(world->activeSceneFile(), path);
+      EXPECT_NE(world->Find("OnlyInThisFile"), nullptr) << "the same file again, not another scene";
+    }
+  }
+}
+
 /// Runs RealTimeDelay on a component and notes when it ended.
 class Waiter : public Component {
  public:

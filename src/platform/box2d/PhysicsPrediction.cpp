@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/box2d/PhysicsWorldImpl.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Joint2D.h"
 #include "platform/physics/Rigidbody2D.h"

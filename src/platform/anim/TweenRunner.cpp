@@ -8,8 +8,8 @@
 namespace tether {
 
 namespace {
-// Runners by world. Worlds reset the class-wide instances when they are torn down; the same
-// hook drops their runners, so a world made later at the same address starts empty.
+// Runners by world. A world being torn down drops them, so that a world made later at the same
+// address starts empty.
 std::map<const World*, std::unique_ptr<TweenRunner>>& Runners() {
   static std::map<const World*, std::unique_ptr<TweenRunner>> runners;
   return runners;
@@ -18,7 +18,7 @@ void DropRunners() { Runners().clear(); }
 }  // namespace
 
 TweenRunner& TweenRunner::Of(World& world) {
-  static const bool hooked = (InstanceRegistry::Add(&DropRunners), true);
+  static const bool hooked = (World::AddTeardownHook(&DropRunners), true);
   (void)hooked;
   auto& slot = Runners()[&world];
   if (!slot) slot.reset(new TweenRunner(world));

@@ -3,10 +3,12 @@
 //
 // Ref<T>       a scene reference: empty, live, or "missing" once the target was destroyed.
 //              It never keeps memory alive and never dangles.
-// Instance<T>  a class-wide `instance`: it keeps its target's memory, so plain fields stay
-//              readable after the object is destroyed or its scene unloaded; Exists() tells
-//              whether the object is still in the world.
+// Instance<T>  a class-wide `instance`, held by the world: it keeps its target's memory, so
+//              Last() still reads plain fields after the object is destroyed or its scene
+//              unloaded; Exists() tells whether the object is still in the world, and `->`
+//              on a missing one is an error in debug builds and tests.
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -52,42 +54,49 @@ class Ref {
   bool wasSet_ = false;
 };
 
-/// Clears every class-wide instance; worlds call it when they are torn down so that tests
-/// start from "never set".
-class InstanceRegistry {
+namespace instance_detail {
+/// The slot of T's class-wide instance in the current world; an empty one when no world runs.
+/// Instances live in their world and are cleared with it.
+std::shared_ptr<Object>& Slot(const std::type_info& type);
+/// `->` on an instance whose target is gone or was never set: an error in checked runs (debug
+/// builds and tests, see InstanceChecks), else logged once.
+void Missing(const std::type_info& type, bool everSet);
+}  // namespace instance_detail
+
+/// Whether `->` on a missing class-wide instance throws (on in debug builds; tests switch it on).
+class InstanceChecks {
  public:
-  static void Add(void (*reset)());
-  static void ResetAll();
+  static void Enable(bool on);
+  static bool Enabled();
 };
 
+/// A class-wide `instance`. `->` and Get() reach the live target; Last() reads the last one
+/// even after it was destroyed, for the places that read the fields of an object that is gone.
 template <class T>
 class Instance {
  public:
-  Instance() { InstanceRegistry::Add(&ResetAll); }
-
   void Set(T* target) {
-    holder() = target ? std::static_pointer_cast<T>(static_cast<Object*>(target)->shared_from_this())
-                      : nullptr;
+    instance_detail::Slot(typeid(T)) = target ? static_cast<Object*>(target)->shared_from_this() : nullptr;
   }
   Instance& operator=(T* target) { Set(target); return *this; }
 
   /// The object still exists in its world. Calls through an absent instance are skipped with this.
-  bool Exists() const { return holder() && !static_cast<const Object*>(holder().get())->IsDestroyed(); }
+  bool Exists() const {
+    const Object* o = instance_detail::Slot(typeid(T)).get();
+    return o && !o->IsDestroyed();
+  }
   explicit operator bool() const { return Exists(); }
 
   /// The last target, alive or not (nullptr only when never set): its fields stay readable.
-  T* Last() const { return holder().get(); }
-  T* operator->() const { return holder().get(); }
-  /// The target only while it exists.
-  T* Get() const { return Exists() ? holder().get() : nullptr; }
-  bool Is(const T* o) const { return Exists() && holder().get() == o; }
-
- private:
-  static std::shared_ptr<T>& holder() {
-    static std::shared_ptr<T> value;
-    return value;
+  T* Last() const { return static_cast<T*>(instance_detail::Slot(typeid(T)).get()); }
+  /// The live target; a missing one is reported (see InstanceChecks).
+  T* operator->() const {
+    if (!Exists()) instance_detail::Missing(typeid(T), Last() != nullptr);
+    return Last();
   }
-  static void ResetAll() { holder().reset(); }
+  /// The target only while it exists.
+  T* Get() const { return Exists() ? Last() : nullptr; }
+  bool Is(const T* o) const { return Exists() && Last() == o; }
 };
 
 }  // namespace tether

@@ -17,6 +17,10 @@ namespace tether {
 
 namespace {
 World* gCurrent = nullptr;
+std::vector<void (*)()>& TeardownHooks() {
+  static std::vector<void (*)()> hooks;
+  return hooks;
+}
 }  // namespace
 
 World::World(WorldSetup setup) : setup_(std::move(setup)), services_(std::make_unique<Services>()) {
@@ -38,7 +42,8 @@ World::~World() {
   objects_.clear();
   components_.clear();
   services_.reset();
-  InstanceRegistry::ResetAll();
+  instances_.clear();
+  for (auto hook : TeardownHooks()) hook();
   gCurrent = previousCurrent_;
 }
 
@@ -47,6 +52,11 @@ World& World::Current() {
   return *gCurrent;
 }
 bool World::HasCurrent() { return gCurrent != nullptr; }
+
+void World::AddTeardownHook(void (*hook)()) {
+  auto& hooks = TeardownHooks();
+  if (std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
+}
 
 PhysicsWorld& World::physics() { return *services_->physics; }
 Input& World::input() { return *services_->input; }

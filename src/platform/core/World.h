@@ -6,10 +6,12 @@
 // due sequences → LateUpdate → rendering → end-of-frame sequences → deferred destroys and
 // the scene load ordered during the frame.
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "platform/core/Clock.h"
@@ -43,6 +45,8 @@ class World {
   /// The world that game code talks to (the most recently constructed one still alive).
   static World& Current();
   static bool HasCurrent();
+  /// Runs whenever a world is torn down, for caches kept per world (registered once).
+  static void AddTeardownHook(void (*hook)());
 
   // --- Objects -------------------------------------------------------------------------
   /// A new object, not yet live: fill it, then Adopt() it (scene and template building).
@@ -101,6 +105,8 @@ class World {
   PhysicsWorld& physics();
   Input& input();
   Random& random();
+  /// The class-wide instance of a class (Instance<T>) in this world; cleared with the world.
+  std::shared_ptr<Object>& InstanceSlot(const std::type_info& type) { return instances_[type]; }
 
   /// Counts of hook calls, for tests and the frame benchmark.
   std::uint64_t frame() const { return clock_.frameCount(); }
@@ -126,6 +132,7 @@ class World {
   Clock clock_;
   std::unique_ptr<Services> services_;
   World* previousCurrent_ = nullptr;
+  std::map<std::type_index, std::shared_ptr<Object>> instances_;
 
   std::vector<std::shared_ptr<GameObject>> objects_;
   std::vector<std::shared_ptr<Component>> components_;  // hook order: attachment order

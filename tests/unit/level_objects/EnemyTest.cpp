@@ -85,8 +85,8 @@ TEST_F(EnemyTest, TheInstanceIsTheLastStartedEnemyEvenAfterItIsGone) {
   world.Destroy(second->gameObject());
   RunFrames(1);
   EXPECT_FALSE(Enemy::instance.Exists());
-  // The character's own contact rule still asks it for a reward: the gone enemy's gift.
-  Enemy::instance->InstantiateGift();
+  // The last enemy's fields stay readable: asked through Last(), it still gives its gift.
+  Enemy::instance.Last()->InstantiateGift();
   EXPECT_EQ(Live("Burst").size(), 2u) << "the character's burst and the last enemy's gift";
   EXPECT_TRUE(Live("Gift").empty());
 }

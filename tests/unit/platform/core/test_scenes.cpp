@@ -1,4 +1,5 @@
 // Scene loading: what survives a load, class-wide instances, and refusing bad files.
+#include <stdexcept>
 #include <gtest/gtest.h>
 
 #include "unit/platform/core/CoreTestSupport.h"
@@ -130,8 +131,25 @@ TEST_F(Scenes, ClassWideInstanceStaysReadableAfterItsSceneIsUnloaded) {
   world.RunFrame(kFrame);
   EXPECT_FALSE(TestHolder::instance.Exists()) << "the existence test says missing";
   ASSERT_NE(TestHolder::instance.Last(), nullptr);
-  EXPECT_EQ(TestHolder::instance->count, 42) << "plain fields stay readable";
+  EXPECT_EQ(TestHolder::instance.Last()->count, 42) << "plain fields stay readable through Last()";
   EXPECT_EQ(TestHolder::instance.Get(), nullptr);
+  EXPECT_THROW((void)TestHolder::instance->count, std::logic_error) << "-> on a missing instance is caught";
+}
+
+TEST_F(Scenes, ClassWideInstancesLiveInTheirWorld) {
+  files.Write("scenes/first.json",
+              Scene({{{"name", "Holder"}, {"components", {{{"type", "TestHolder"}, {"count", 7}}}}}}));
+  {
+    World world(WorldSetup{files.Load(), "", 1});
+    world.LoadSceneNow("first");
+    world.RunFrame(kFrame);
+    ASSERT_TRUE(TestHolder::instance.Exists());
+    EXPECT_EQ(TestHolder::instance->count, 7);
+  }
+  EXPECT_EQ(TestHolder::instance.Last(), nullptr) << "cleared with the world that held it";
+  World next(WorldSetup{files.Load(), "", 1});
+  EXPECT_FALSE(TestHolder::instance.Exists());
+  EXPECT_THROW((void)TestHolder::instance->count, std::logic_error) << "never set in this world";
 }
 
 struct BadCase {

@@ -1,0 +1,51 @@
+// Class-wide instances: their slots in the current world and the check on a missing one.
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/core/Ref.h"
+#include "platform/core/World.h"
+
+namespace tether {
+
+namespace {
+#ifdef NDEBUG
+bool gChecks = false;
+#else
+bool gChecks = true;
+#endif
+
+std::string ClassName(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+  std::string s = status == 0 && name ? name.get() : type.name();
+  if (s.rfind("tether::", 0) == 0) s.erase(0, 8);
+  return s;
+}
+}  // namespace
+
+void InstanceChecks::Enable(bool on) { gChecks = on; }
+bool InstanceChecks::Enabled() { return gChecks; }
+
+std::shared_ptr<Object>& instance_detail::Slot(const std::type_info& type) {
+  if (World::HasCurrent()) return World::Current().InstanceSlot(type);
+  static std::shared_ptr<Object> none;
+  none.reset();
+  return none;
+}
+
+void instance_detail::Missing(const std::type_info& type, bool everSet) {
+  const std::string what = ClassName(type) + "::instance" +
+                           (everSet ? " used after its object was destroyed (read it with Last())"
+                                    : " used while there is none");
+  if (gChecks) throw std::logic_error(what);
+  static std::set<std::string> reported;
+  if (reported.insert(what).second) Log::Error(what);
+}
+
+}  // namespace tether

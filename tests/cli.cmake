@@ -6,3 +6,8 @@ set_tests_properties(cli_contract PROPERTIES LABELS cli TIMEOUT 300)
 # The autopilot finishes levels 1 to 5 and the progress is banked, saved and loaded again.
 add_test(NAME cli_autopilot_levels COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/run_autopilot_tests.sh $<TARGET_FILE:tetherline>)
 set_tests_properties(cli_autopilot_levels PROPERTIES LABELS cli TIMEOUT 600)
+
+# The level flow through recorded input: coins banked once, taps under the pause panel, the exit.
+add_test(NAME cli_level_flow
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/run_flow_tests.sh $<TARGET_FILE:tetherline> ${CMAKE_CURRENT_SOURCE_DIR}/cli/flow)
+set_tests_properties(cli_level_flow PROPERTIES LABELS cli TIMEOUT 300)

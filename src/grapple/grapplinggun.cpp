@@ -42,7 +42,8 @@ void grapplinggun::Update() {
   // Four steps in this order; on the frame of a press the pointer also counts as held.
   const Input& in = world().input();
   const bool pointerFree = !(player && player->canDash);
-  if (in.GetMouseButtonDown(0) && pointerFree && canPlay) Press();
+  // Presses on the pause panel are the panel's: the hook takes none and time stays still.
+  if (in.GetMouseButtonDown(0) && pointerFree && canPlay && !GameplayController::Paused()) Press();
   if (in.GetMouseButton(0) && pointerFree) Hold();
   if (Level >= hook::kFirstBreakingLevel && clicked) Wear();
   if (in.GetMouseButtonUp(0)) Release();
@@ -57,7 +58,7 @@ Transform* grapplinggun::GetClosestHinge(const std::vector<GameObject*>& hinges)
 }
 
 void grapplinggun::Press() {
-  // Also while paused or in slow motion: a press always brings time back to normal.
+  // In slow motion a press brings time back to normal (a paused game takes no presses).
   world().clock().SetTimeScale(1);
   if (hookSound && !(pausePanel && pausePanel->activeSelf())) hookSound->Play();
 

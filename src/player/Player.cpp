@@ -45,6 +45,11 @@ void Player::Start() {
 
 void Player::Update() {
   Dash();
+  // The exit's contact begins once: a character that was already in it, or carried past it and
+  // off the end ground by dashes, when Continue opened it still leaves the level.
+  if (lvlf && !exitTaken_ && GameplayController::instance && GameplayController::instance->canGo && AtOrPastExit()) {
+    LeaveThroughExit();
+  }
 
   if (!canGo) transform().SetPosition(playerRules::ClampToBounds(transform().position(), minX, maxX));
 

@@ -161,12 +161,17 @@ class Player final : public Component {
   Sequence DisappearJump(float dx);
   /// The frame step's end of a jetpack flight.
   void EndJetpackFlight();
+  /// Leaves the level once the exit is open and the character is in it or beyond it.
+  void LeaveThroughExit();
+  /// Whether the character stands in an exit ("End Lvl") or has passed it.
+  bool AtOrPastExit() const;
 
   float dashTime = 0;           ///< time left in the running dash, seconds
   int direction = 0;            ///< 0 idle, 1 dashing left, 2 dashing right
   Ref<BoxCollider2D> bcl;       ///< the box collider on the character's own object
   bool gone = false;            ///< the disappear power hides the character
   bool hookOffOver = false;     ///< the jetpack's Counting has ended in this scene
+  bool exitTaken_ = false;      // NextLevel was called: the exit leads on once
 };
 
 }  // namespace tether

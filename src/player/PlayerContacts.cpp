@@ -1,5 +1,6 @@
 // Player, part three of four: what the character does with the tagged triggers it meets
 // (one class, split by concern).
+#include <optional>
 #include <string>
 
 #include "grapple/grapplinggun.h"
@@ -7,6 +8,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
@@ -84,9 +86,7 @@ void Player::OnTriggerEnter(Collider2D& other) {
   if (tagIs("tr")) StartSequence(TrailDisable());
   if (tagIs("FireFlies")) canDash = true;
 
-  if (tagIs("End Lvl") && GameplayController::instance && GameplayController::instance->canGo) {
-    GameplayController::instance->NextLevel();
-  }
+  if (tagIs("End Lvl")) LeaveThroughExit();
 
   if (tagIs("Big Coin") && bigCoinSource) bigCoinSource->PlayOneShot(bigCoinSound);
 
@@ -131,6 +131,28 @@ void Player::OnTriggerEnter(Collider2D& other) {
     bool complete = true;
     for (std::size_t i = 0; i < 32 && complete; ++i) complete = ShowEntry(Eobjects, i, i != 30);
   }
+}
+
+void Player::LeaveThroughExit() {
+  GameplayController* gc = GameplayController::instance.Get();
+  if (exitTaken_ || !gc || !gc->canGo) return;
+  exitTaken_ = true;
+  gc->NextLevel();
+}
+
+bool Player::AtOrPastExit() const {
+  const Vec2 at = transform().position().xy();
+  for (GameObject* exit : world().FindGameObjectsWithTag("End Lvl")) {
+    const Collider2D* zone = exit->GetComponent<Collider2D>();
+    const std::optional<Bounds2D> area = zone ? Physics2D::Bounds(*zone) : std::nullopt;
+    if (!area) continue;
+    if (area->Contains(at)) return true;
+    // The exit stands at the far end of its ground: past it is away from the ground's start.
+    const GameObject* ground = exit->parent();
+    const bool leftward = ground && ground->transform().position().x > exit->transform().position().x;
+    if (leftward ? at.x <= area->max.x : at.x >= area->min.x) return true;
+  }
+  return false;
 }
 
 Sequence Player::DoubleTapDelay() {

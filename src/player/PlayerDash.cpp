@@ -12,6 +12,7 @@
 #include "player/ManaBar.h"
 #include "player/Player.h"
 #include "progress/GameController.h"
+#include "progress/GameplayController.h"
 
 namespace tether {
 
@@ -21,7 +22,8 @@ void Player::Dash() {
 
   if (direction == 0) {
     // Idle: only a press can start a dash, and every press seen here restarts the window.
-    if (!w.input().GetMouseButtonDown(0)) return;
+    // Presses on the pause panel are the panel's: they neither dash nor bring time back.
+    if (!w.input().GetMouseButtonDown(0) || GameplayController::Paused()) return;
     const float now = static_cast<float>(w.clock().time());
     if (dash::WithinDoubleTap(now - lastClickTime, doubleClickTime) && manaBar &&
         dash::IsFull(manaBar->mana.manaAmount) && !stopDash) {

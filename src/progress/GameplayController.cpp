@@ -135,6 +135,12 @@ void GameplayController::RestartCurrentLevelButton() {
 
 void GameplayController::BackToHomeButton() {
   PlayClick();
+  // Pressed on the pause panel, home still means home: the transition's scaled waits need time
+  // to run, as a restart sets it running.
+  if (isGamePaused) {
+    isGamePaused = false;
+    world().clock().SetTimeScale(1);
+  }
   if (GameController* gc = GameController::instance.Get()) {
     gc->currentScore = playerScore;
     if (gc->highScore < gc->currentScore) {
@@ -143,8 +149,7 @@ void GameplayController::BackToHomeButton() {
     }
     const Player* player = Player::instance.Last();
     if (player && player->lvlf) {
-      gc->coins = WrappingAdd(gc->coins, coins);
-      gc->Save();
+      BankCoins();
       LevelUnlocks::Raise(world(), nextSceneCount);
     }
   }
@@ -175,6 +180,11 @@ void GameplayController::InitializeBricksAndPlayer() {
 }
 
 void GameplayController::setHasLevelBegan(bool value) { hasLevelBegan = value; }
+
+bool GameplayController::Paused() {
+  const GameplayController* gc = instance.Get();
+  return gc && gc->isGamePaused;
+}
 
 // --- Completion ----------------------------------------------------------------------------------
 
@@ -207,10 +217,15 @@ void GameplayController::PerfectPanelDisable() {
   PlayClick();
   SetShown(levelFinishedPanel, false);
   SetShown(threeStars, false);
-  if (GameController* gc = GameController::instance.Get()) {
-    gc->coins = WrappingAdd(gc->coins, coins);
-    gc->Save();
-  }
+  BankCoins();
+}
+
+void GameplayController::BankCoins() {
+  GameController* gc = GameController::instance.Get();
+  if (!gc || coinsBanked_) return;
+  coinsBanked_ = true;
+  gc->coins = WrappingAdd(gc->coins, coins);
+  gc->Save();
 }
 
 void GameplayController::NextLevel() {

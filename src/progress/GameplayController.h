@@ -31,7 +31,7 @@ class GameplayController : public Component {
   bool clicked = false;    ///< the rewarded-video button was pressed for this level
   bool reached1 = false, reached2 = false, reached3 = false, reached4 = false, reached5 = false;  ///< milestones 10..30
   bool reached6 = false;   ///< level 32 was won
-  bool isGamePaused = false;
+  bool isGamePaused = false;  ///< the pause panel is up: taps and dashes leave time alone
   bool hasLevelBegan = false;
 
   Ref<Text> coinsText;              ///< HUD coin counter
@@ -62,6 +62,8 @@ class GameplayController : public Component {
   void Die();
   void CreateInstance();
   void InitializeBricksAndPlayer();
+  /// Whether the level controller of the scene has the game paused.
+  static bool Paused();
   void setHasLevelBegan(bool hasLevelBegan);
 
   // Completion (GameplayController.cpp, second half).
@@ -87,12 +89,16 @@ class GameplayController : public Component {
 
   void PlayClick();
   void FireEnd();
+  /// Adds the attempt's coins to the progress and saves, once per finished attempt however
+  /// many of the panels' buttons ask.
+  void BankCoins();
   /// The level number of the scene's hook, 0 when there is none.
   int LevelNumber() const;
   /// Orders a load by build number; a number outside the build list goes back to the menu.
   void LoadSceneOrMenu(int buildIndex);
 
   std::vector<TemplateRef> players;  ///< player character templates, by the holder's selectedPlayer
+  bool coinsBanked_ = false;  // this attempt's coins are in the progress already
 };
 
 }  // namespace tether

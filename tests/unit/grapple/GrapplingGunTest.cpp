@@ -50,23 +50,27 @@ TEST_F(Hook, ClosestHingeOfAnEmptyListIsNone) {
   EXPECT_EQ(line->positionCount(), 0);
 }
 
-TEST_F(Hook, PressWhilePausedIsSilentButStillGrabs) {
+TEST_F(Hook, APausedGameTakesNoPressAndStaysPaused) {
   auto* sound = world->Spawn("Hook sound")->AddComponent<AudioSource>();
   sound->clip = {"hook"};
   hook->hookSound = sound;
   GameObject* panel = world->Spawn("Pause panel");
-  hook->pausePanel = panel;
-  AddHinge({2, 2});
-  world->clock().SetTimeScale(0);
-  Press();
-  EXPECT_EQ(sound->plays, 0);
-  EXPECT_TRUE(hook->clicked);
-  EXPECT_FLOAT_EQ(world->clock().timeScale(), 1.0f);
-  EXPECT_EQ(gameplay->playerScore, 27);
-  Release();
   panel->SetActive(false);
+  hook->pausePanel = panel;
+  gameplay->pausePanel = panel;
+  AddHinge({2, 2});
+  gameplay->PauseGame();
+  Press();  // a tap on the pause panel
+  EXPECT_FALSE(hook->clicked);
+  EXPECT_EQ(sound->plays, 0);
+  EXPECT_FLOAT_EQ(world->clock().timeScale(), 0.0f) << "only the panel resumes";
+  EXPECT_EQ(gameplay->playerScore, 0);
+  Release();
+  gameplay->ResumeGame();
   Press();
+  EXPECT_TRUE(hook->clicked);
   EXPECT_EQ(sound->plays, 1);
+  EXPECT_EQ(gameplay->playerScore, 27);
 }
 
 TEST_F(Hook, PressesAreIgnoredWhileCanDashOrWithoutCanPlay) {

@@ -97,6 +97,30 @@ TEST_F(PlayerContacts, EndLvlLeadsOnOnlyOnceTheControllerOpenedTheExit) {
   EXPECT_EQ(world->activeSceneName(), "second");
 }
 
+// The exit's contact begins once. A character that stood in it, or that dashes carried past it
+// and off the end ground, before Continue opened it still leaves, and only once.
+struct ExitCase { const char* what; float exitAhead; bool leaves; };
+class ExitAfterContinue : public PlayerContacts, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(ExitAfterContinue, LeavesFromInOrPastTheExitOnly) {
+  const Vec3 at = character->transform().position();
+  GameObject* ground = world->Spawn("End ground", at + Vec3{GetParam().exitAhead - 13, -1.5f, 0});
+  Collider2D* exit = AddTrigger("End Lvl", at + Vec3{GetParam().exitAhead, 0, 0});
+  exit->gameObject()->SetParent(ground);
+  player->lvlf = true;
+  gameplay->canGo = false;
+  Frames(30);
+  EXPECT_EQ(world->activeSceneName(), "first") << "the exit is shut";
+  gameplay->canGo = true;  // Continue
+  Frames(120);
+  EXPECT_EQ(world->activeSceneName(), GetParam().leaves ? "second" : "first");
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, ExitAfterContinue,
+                         ::testing::Values(ExitCase{"InIt", 0, true}, ExitCase{"PastIt", -8, true},
+                                           ExitCase{"BeforeIt", 8, false}),
+                         [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.what); });
+
 class EnemyRows : public PlayerContacts {
  protected:
   void SetUp() override {

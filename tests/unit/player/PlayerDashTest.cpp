@@ -40,6 +40,16 @@ TEST_F(PlayerDash, WindowIsTwoTenthsOfASecondWithoutADetector) {
   }
 }
 
+TEST_F(PlayerDash, APausedGameTakesNoDashAndStaysPaused) {
+  FillBar();
+  gameplay->PauseGame();
+  EXPECT_FALSE(DoublePress(10));
+  EXPECT_FLOAT_EQ(world->clock().timeScale(), 0.0f) << "only the panel resumes";
+  gameplay->ResumeGame();
+  FillBar();
+  EXPECT_TRUE(DoublePress(10));
+}
+
 TEST_F(PlayerDash, NeedsAnExactlyFullBarAndNoStopDash) {
   manaBar->mana.manaRegenAmount = 0;  // keep the energy where the test puts it
   manaBar->mana.manaAmount = 99.99f;

@@ -187,14 +187,13 @@ TEST_F(GameplayController_Attempt, HomeOnLevel32AlwaysAsksTheShopForTheFinishPan
   }
 }
 
-TEST_F(GameplayController_Attempt, HomeWhilePausedWaitsForTimeToRun) {
+TEST_F(GameplayController_Attempt, HomeOnThePausePanelGoesHome) {
   GameplayController* gc = Play(2);
   gc->PauseGame();
   gc->BackToHomeButton();
-  Frames(200);
-  EXPECT_EQ(world->activeSceneIndex(), 2);
-  world->clock().SetTimeScale(1);
-  EXPECT_NE(SecondsUntil([&] { return world->activeSceneIndex() == 0; }), -1);
+  EXPECT_FALSE(gc->isGamePaused);
+  EXPECT_FLOAT_EQ(world->clock().timeScale(), 1.0f);
+  EXPECT_NEAR(SecondsUntil([&] { return world->activeSceneIndex() == 0; }), 1.75, 2 * kFrame);
 }
 
 TEST_F(GameplayController_Attempt, InstanceStaysOnTheFirstControllerAndSpawnsTheSelectedCharacter) {

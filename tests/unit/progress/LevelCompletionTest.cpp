@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "unit/progress/GameplayFlowSupport.h"
 #include "platform/audio/AudioSource.h"
@@ -69,6 +71,29 @@ TEST_F(LevelCompletion_Game, SevenCoinsScore189ThenAVideoDoublesThemTo14AndConti
   EXPECT_FALSE(stars->activeSelf());
   EXPECT_EQ(holder->coins, 114);
   EXPECT_EQ(GameDataFile(data.path).Load()->getCoins(), 114);
+}
+
+TEST_F(LevelCompletion_Game, AFinishedAttemptBanksItsCoinsOnceWhicheverButtonsAsk) {
+  // The panels' buttons may be pressed in any order and more than once (the pause panel can be
+  // open under the level-finished one): the coins reach the progress once.
+  struct Case { const char* what; std::vector<std::function<void(GameplayController&)>> presses; };
+  const auto cont = [](GameplayController& gc) { gc.PerfectPanelDisable(); };
+  const auto home = [](GameplayController& gc) { gc.BackToHomeButton(); };
+  const Case cases[] = {
+      {"continue then home", {cont, home}},
+      {"home then continue", {home, cont}},
+      {"continue twice", {cont, cont}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    holder->coins = 100;
+    GameplayController* gc = Play(3);
+    gc->coins = 23;
+    Player::instance->lvlf = true;  // the end ground was reached
+    for (const auto& press : c.presses) press(*gc);
+    EXPECT_EQ(holder->coins, 123);
+    EXPECT_EQ(GameDataFile(data.path).Load()->getCoins(), 123);
+  }
 }
 
 TEST_F(LevelCompletion_Game, ExitLoadsTheNextLevelAndRaisesHighScoreAndLevelAt) {

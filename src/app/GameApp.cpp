@@ -4,20 +4,20 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/scene/Assets.h"
+#include "app/AppServices.h"
 #include "platform/audio/AudioDevice.h"
-#include "platform/scene/DataError.h"
-#include "platform/render/DrawList.h"
+#include "platform/core/Log.h"
+#include "platform/core/Services.h"
+#include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
-#include "platform/core/Log.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/Screen.h"
+#include "platform/scene/Assets.h"
+#include "platform/scene/DataError.h"
+#include "platform/scene/StateDump.h"
 #include "platform/system/Platform.h"
 #include "platform/system/Preferences.h"
-#include "platform/render/Screen.h"
-#include "platform/core/Services.h"
-#include "platform/scene/StateDump.h"
-#include "platform/core/World.h"
-#include "app/AppServices.h"
 
 namespace tether {
 
@@ -28,7 +28,8 @@ namespace {
 // Where earlier versions kept the save file and the preferences.
 std::string EarlierDataDirectory() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "tetherline").string();
-  if (const char* home = std::getenv("HOME"); home && *home) return (fs::path(home) / ".local/share/tetherline").string();
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return (fs::path(home) / ".local/share/tetherline").string();
   return "tetherline-data";
 }
 
@@ -71,9 +72,11 @@ void RestoreWindow(const Preferences& prefs, const CommandLine& options, Platfor
 
 void RememberWindow(Preferences& prefs, const WindowState& w) {
   if (w.width <= 0 || w.height <= 0) return;  // started fullscreen: no windowed size known
-  const int values[] = {w.x, w.y, w.width, w.height, w.fullscreen ? 1 : 0};
+  const std::optional<int> values[] = {w.x, w.y, w.width, w.height, w.fullscreen ? 1 : 0};
   for (std::size_t i = 0; i < std::size(values); ++i) {
-    if (!prefs.HasKey(kWindowKeys[i]) || prefs.GetInt(kWindowKeys[i]) != values[i]) prefs.SetInt(kWindowKeys[i], values[i]);
+    if (!values[i]) continue;  // a place never known is left as it was
+    if (!prefs.HasKey(kWindowKeys[i]) || prefs.GetInt(kWindowKeys[i]) != *values[i])
+      prefs.SetInt(kWindowKeys[i], *values[i]);
   }
 }
 
@@ -83,10 +86,17 @@ void RecordPending(InputRecorder& recorder, long long frame, const Input& input,
       case Input::Kind::Pointer:
         recorder.Record(frame, e.pressed ? "down " + InputRecorder::FormatPosition(e.position, screen) : "up");
         break;
-      case Input::Kind::Key: recorder.Record(frame, "key " + e.name + (e.pressed ? " down" : " up")); break;
-      case Input::Kind::Button: recorder.Record(frame, "button " + e.name + (e.pressed ? " down" : " up")); break;
-      case Input::Kind::Axis: recorder.Record(frame, "axis " + e.name + " " + std::to_string(e.value)); break;
-      case Input::Kind::Move: break;  // the script format has no pointer moves
+      case Input::Kind::Key:
+        recorder.Record(frame, "key " + e.name + (e.pressed ? " down" : " up"));
+        break;
+      case Input::Kind::Button:
+        recorder.Record(frame, "button " + e.name + (e.pressed ? " down" : " up"));
+        break;
+      case Input::Kind::Axis:
+        recorder.Record(frame, "axis " + e.name + " " + std::to_string(e.value));
+        break;
+      case Input::Kind::Move:
+        break;  // the script format has no pointer moves
     }
   }
 }

@@ -11,13 +11,13 @@
 #include <stb/stb_image_write.h>
 
 #include "platform/audio/AudioDevice.h"
-#include "platform/render/DrawList.h"
-#include "platform/input/Input.h"
 #include "platform/core/Log.h"
-#include "platform/system/Platform.h"
+#include "platform/input/Input.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Screen.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/SdlEventTranslator.h"
+#include "platform/system/Platform.h"
 
 namespace tether {
 
@@ -47,6 +47,8 @@ class SdlPlatform final : public Platform {
     // Gamepads are welcome, not needed: without the subsystem the game still runs.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Log::Warning(std::string("no gamepads: ") + SDL_GetError());
     safeArea_ = options.safeArea;
+    // What a window that starts fullscreen goes back to.
+    windowed_ = {options.x, options.y, options.width, options.height, false};
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (!CreateWindowAndContext(options, flags, false, error) && !CreateWindowAndContext(options, flags, true, error)) {
@@ -72,11 +74,17 @@ class SdlPlatform final : public Platform {
       }
       switch (e.type) {
         case SDL_QUIT:
-        case SDL_APP_TERMINATING: quit_ = true; break;
+        case SDL_APP_TERMINATING:
+          quit_ = true;
+          break;
         case SDL_APP_WILLENTERBACKGROUND:
-        case SDL_APP_DIDENTERBACKGROUND: background_ = true; break;
+        case SDL_APP_DIDENTERBACKGROUND:
+          background_ = true;
+          break;
         case SDL_APP_WILLENTERFOREGROUND:
-        case SDL_APP_DIDENTERFOREGROUND: background_ = false; break;
+        case SDL_APP_DIDENTERFOREGROUND:
+          background_ = false;
+          break;
         case SDL_WINDOWEVENT:
           switch (e.window.event) {
             case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -84,16 +92,26 @@ class SdlPlatform final : public Platform {
               input.ReleaseAll();
               events_->Reset();
               break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
-            case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+              focused_ = true;
+              break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+              minimised_ = true;
+              break;
             case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
+            case SDL_WINDOWEVENT_MAXIMIZED:
+              minimised_ = false;
+              break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
-            case SDL_WINDOWEVENT_MOVED: UpdateSize(); break;
-            default: break;
+            case SDL_WINDOWEVENT_MOVED:
+              UpdateSize();
+              break;
+            default:
+              break;
           }
           break;
-        default: break;
+        default:
+          break;
       }
     }
     return !quit_;
@@ -126,8 +144,11 @@ class SdlPlatform final : public Platform {
       w.width = windowed_.width;
       w.height = windowed_.height;
     } else {
-      SDL_GetWindowPosition(window_, &w.x, &w.y);
+      int x = 0, y = 0;
+      SDL_GetWindowPosition(window_, &x, &y);
       SDL_GetWindowSize(window_, &w.width, &w.height);
+      w.x = x;
+      w.y = y;
     }
     return w;
   }
@@ -172,8 +193,11 @@ class SdlPlatform final : public Platform {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    window_ = SDL_CreateWindow("Tetherline", options.x.value_or(SDL_WINDOWPOS_CENTERED),
-                               options.y.value_or(SDL_WINDOWPOS_CENTERED), options.width, options.height, flags);
+    int x = options.x.value_or(SDL_WINDOWPOS_CENTERED), y = options.y.value_or(SDL_WINDOWPOS_CENTERED);
+    if (options.x && options.y && !OnSomeDisplay(*options.x, *options.y, options.width, options.height)) {
+      x = y = SDL_WINDOWPOS_CENTERED;  // remembered on a display that is gone
+    }
+    window_ = SDL_CreateWindow("Tetherline", x, y, options.width, options.height, flags);
     if (!window_) {
       error = SDL_GetError();
       return false;
@@ -185,6 +209,15 @@ class SdlPlatform final : public Platform {
     }
     desktop_ = desktop;
     return true;
+  }
+
+  static bool OnSomeDisplay(int x, int y, int w, int h) {
+    const SDL_Point centre{x + w / 2, y + h / 2};
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+      SDL_Rect r;
+      if (SDL_GetDisplayBounds(i, &r) == 0 && SDL_PointInRect(&centre, &r)) return true;
+    }
+    return false;
   }
 
   void UpdateSize() {
@@ -200,7 +233,10 @@ class SdlPlatform final : public Platform {
     Screen::SetSafeInsets({safeArea_[0] * pixelsPerPoint.x, safeArea_[1] * pixelsPerPoint.y,
                            safeArea_[2] * pixelsPerPoint.x, safeArea_[3] * pixelsPerPoint.y});
     if (!(SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP))) {
-      SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+      int x = 0, y = 0;
+      SDL_GetWindowPosition(window_, &x, &y);
+      windowed_.x = x;
+      windowed_.y = y;
       windowed_.width = ww;
       windowed_.height = wh;
     }

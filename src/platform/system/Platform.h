@@ -18,7 +18,8 @@ class TextureStore;
 
 /// Where the desktop window is and how big, in points of the desktop.
 struct WindowState {
-  int x = 0, y = 0, width = 0, height = 0;
+  std::optional<int> x, y;  ///< unknown for a window that has only been fullscreen
+  int width = 0, height = 0;
   bool fullscreen = false;
 };
 

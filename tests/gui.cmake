@@ -7,3 +7,15 @@ set_tests_properties(gui_button_click PROPERTIES LABELS gui TIMEOUT 300 RUN_SERI
 add_test(NAME gui_playback_matches_headless
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/gui/run_playback_test.sh $<TARGET_FILE:tetherline>)
 set_tests_properties(gui_playback_matches_headless PROPERTIES LABELS gui TIMEOUT 300 RUN_SERIAL ON)
+
+# Touch and gamepad through the real SDL backend: finger events pushed into SDL's queue and a
+# virtual game controller (SDL_JoystickAttachVirtual) play the shipped title and level 1.
+add_executable(sdl_input_check ${CMAKE_CURRENT_LIST_DIR}/gui/sdl_input_check.cpp)
+target_link_libraries(sdl_input_check PRIVATE tether_core)
+target_compile_definitions(sdl_input_check PRIVATE TETHER_TEST_ASSETS="${PROJECT_SOURCE_DIR}/assets")
+add_test(NAME gui_touch_and_gamepad COMMAND sdl_input_check)
+set_tests_properties(gui_touch_and_gamepad PROPERTIES LABELS gui TIMEOUT 300 RUN_SERIAL ON)
+
+add_test(NAME gui_window_state_remembered
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/gui/run_window_state_test.sh $<TARGET_FILE:tetherline>)
+set_tests_properties(gui_window_state_remembered PROPERTIES LABELS gui TIMEOUT 300 RUN_SERIAL ON)

@@ -47,6 +47,8 @@ AppServices::AppServices(World& world, Platform& platform, const CommandLine& op
     impl->list.Finish();
     impl->platform.Present(impl->list, TextureStore::Shared());
   };
+  // The UI sees the pointer and the menu controls before game code does.
+  world.afterInput = [w = &world] { EventSystem::Route(*w); };
   if (options.autopilot) {
     impl_->autopilot.emplace(world, [impl = impl_.get()](GameObject& o, Vec2& at) {
       Button* b = o.GetComponent<Button>();
@@ -57,7 +59,10 @@ AppServices::AppServices(World& world, Platform& platform, const CommandLine& op
   }
 }
 
-AppServices::~AppServices() { impl_->world.onRender = nullptr; }
+AppServices::~AppServices() {
+  impl_->world.onRender = nullptr;
+  impl_->world.afterInput = nullptr;
+}
 
 // A run starts in the main menu, scene 0.
 std::string AppServices::StartScene() const { return "0"; }

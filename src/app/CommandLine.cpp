@@ -29,6 +29,25 @@ double ParsePositive(const std::string& flag, const std::string& text) {
   }
   return v;
 }
+std::pair<int, int> ParseSize(const std::string& flag, const std::string& text) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) throw std::invalid_argument(flag + " expects WIDTHxHEIGHT, got '" + text + "'");
+  const long long w = ParseInteger(flag, text.substr(0, x), 64), h = ParseInteger(flag, text.substr(x + 1), 64);
+  if (w > 16384 || h > 16384) throw std::invalid_argument(flag + " is larger than 16384 points");
+  return {static_cast<int>(w), static_cast<int>(h)};
+}
+
+std::array<float, 4> ParseInsets(const std::string& flag, const std::string& text) {
+  std::array<float, 4> out{};
+  std::size_t at = 0;
+  for (int i = 0; i < 4; ++i) {
+    const std::size_t comma = i < 3 ? text.find(',', at) : text.size();
+    if (comma == std::string::npos) throw std::invalid_argument(flag + " expects LEFT,TOP,RIGHT,BOTTOM, got '" + text + "'");
+    out[static_cast<std::size_t>(i)] = static_cast<float>(ParseInteger(flag, text.substr(at, comma - at), 0));
+    at = comma + 1;
+  }
+  return out;
+}
 }  // namespace
 
 const char* Usage() {
@@ -46,6 +65,8 @@ const char* Usage() {
          "  --autopilot                      the game plays by itself\n"
          "  --screenshot FILE --at-frame N   windowed: write frame N as PNG\n"
          "  --fullscreen                     start in fullscreen (F11 toggles)\n"
+         "  --window WxH                     window size in points (headless: the picture size)\n"
+         "  --safe-area L,T,R,B              unsafe insets in points that the HUD keeps out of\n"
          "exit status: 0 done, 2 bad arguments, 3 bad data files\n";
 }
 
@@ -72,6 +93,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     else if (a == "--dump") cl.dump = value();
     else if (a == "--seed") cl.seed = static_cast<std::uint64_t>(ParseInteger(a, value(), 0));
     else if (a == "--screenshot") cl.screenshot = value();
+    else if (a == "--window") cl.windowSize = ParseSize(a, value());
+    else if (a == "--safe-area") cl.safeArea = ParseInsets(a, value());
     else if (a == "--at-frame") { cl.screenshotFrame = ParseInteger(a, value(), 0); sawAtFrame = true; }
     else throw std::invalid_argument("unknown argument '" + a + "'");
   }

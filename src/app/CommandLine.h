@@ -1,6 +1,8 @@
 #pragma once
 // The command line of the game (see the README): parsing only, no side effects.
+#include <array>
 #include <cstdint>
+#include <utility>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +25,8 @@ struct CommandLine {
   std::optional<std::string> screenshot;
   long long screenshotFrame = 1;
   bool fullscreen = false;
+  std::optional<std::pair<int, int>> windowSize;  ///< --window WxH: points (headless: the picture)
+  std::array<float, 4> safeArea{0, 0, 0, 0};       ///< --safe-area L,T,R,B: points to keep clear
   bool help = false;
 };
 

@@ -4,18 +4,20 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/scene/Assets.h"
+#include "app/AppServices.h"
 #include "platform/audio/AudioDevice.h"
-#include "platform/scene/DataError.h"
-#include "platform/render/DrawList.h"
+#include "platform/core/Log.h"
+#include "platform/core/Services.h"
+#include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
-#include "platform/core/Log.h"
-#include "platform/system/Platform.h"
-#include "platform/core/Services.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/Screen.h"
+#include "platform/scene/Assets.h"
+#include "platform/scene/DataError.h"
 #include "platform/scene/StateDump.h"
-#include "platform/core/World.h"
-#include "app/AppServices.h"
+#include "platform/system/Platform.h"
+#include "platform/system/Preferences.h"
 
 namespace tether {
 
@@ -23,12 +25,59 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The data directory: as given, or the user's per-app directory.
+// Where earlier versions kept the save file and the preferences.
+std::string EarlierDataDirectory() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "tetherline").string();
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return (fs::path(home) / ".local/share/tetherline").string();
+  return "tetherline-data";
+}
+
+bool HoldsProgress(const fs::path& dir) {
+  std::error_code ec;
+  return fs::exists(dir / "GameData.dat", ec) || fs::exists(dir / Preferences::kFileName, ec);
+}
+
+// The data directory: as given; else the platform's per-user directory, unless only the
+// directory of an earlier version holds progress (it is used as it is, nothing is moved).
 std::string DataDirectory(const CommandLine& options) {
   if (options.dataDir) return *options.dataDir;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "tetherline").string();
-  if (const char* home = std::getenv("HOME"); home && *home) return (fs::path(home) / ".local/share/tetherline").string();
-  return "tetherline-data";
+  const std::string earlier = EarlierDataDirectory();
+  const std::string current = PlatformDataDirectory("tetherline");
+  if (current.empty()) return earlier;
+  if (!HoldsProgress(current) && HoldsProgress(earlier)) return earlier;
+  return current;
+}
+
+// The window of the last windowed run, as the preferences keep it.
+constexpr const char* kWindowKeys[] = {"windowX", "windowY", "windowWidth", "windowHeight", "windowFullscreen"};
+
+void RestoreWindow(const Preferences& prefs, const CommandLine& options, PlatformOptions& po) {
+  if (options.windowSize) {
+    po.width = options.windowSize->first;
+    po.height = options.windowSize->second;
+  } else if (prefs.HasKey("windowWidth") && prefs.HasKey("windowHeight")) {
+    const int w = prefs.GetInt("windowWidth"), h = prefs.GetInt("windowHeight");
+    if (w >= 64 && h >= 64 && w <= 16384 && h <= 16384) {
+      po.width = w;
+      po.height = h;
+      if (prefs.HasKey("windowX") && prefs.HasKey("windowY")) {
+        po.x = prefs.GetInt("windowX");
+        po.y = prefs.GetInt("windowY");
+      }
+    }
+  }
+  po.fullscreen = options.fullscreen || prefs.GetInt("windowFullscreen") == 1;
+}
+
+void RememberWindow(Preferences& prefs, const WindowState& w) {
+  if (w.width <= 0 || w.height <= 0) return;  // started fullscreen: no windowed size known
+  const std::optional<int> values[] = {w.x, w.y, w.width, w.height, w.fullscreen ? 1 : 0};
+  for (std::size_t i = 0; i < std::size(values); ++i) {
+    if (!values[i]) continue;  // a place never known is left as it was
+    if (!prefs.HasKey(kWindowKeys[i]) || prefs.GetInt(kWindowKeys[i]) != *values[i])
+      prefs.SetInt(kWindowKeys[i], *values[i]);
+  }
 }
 
 void RecordPending(InputRecorder& recorder, long long frame, const Input& input, Vec2 screen) {
@@ -37,10 +86,17 @@ void RecordPending(InputRecorder& recorder, long long frame, const Input& input,
       case Input::Kind::Pointer:
         recorder.Record(frame, e.pressed ? "down " + InputRecorder::FormatPosition(e.position, screen) : "up");
         break;
-      case Input::Kind::Key: recorder.Record(frame, "key " + e.name + (e.pressed ? " down" : " up")); break;
-      case Input::Kind::Button: recorder.Record(frame, "button " + e.name + (e.pressed ? " down" : " up")); break;
-      case Input::Kind::Axis: recorder.Record(frame, "axis " + e.name + " " + std::to_string(e.value)); break;
-      case Input::Kind::Move: break;  // the script format has no pointer moves
+      case Input::Kind::Key:
+        recorder.Record(frame, "key " + e.name + (e.pressed ? " down" : " up"));
+        break;
+      case Input::Kind::Button:
+        recorder.Record(frame, "button " + e.name + (e.pressed ? " down" : " up"));
+        break;
+      case Input::Kind::Axis:
+        recorder.Record(frame, "axis " + e.name + " " + std::to_string(e.value));
+        break;
+      case Input::Kind::Move:
+        break;  // the script format has no pointer moves
     }
   }
 }
@@ -52,13 +108,18 @@ int Run(const CommandLine& options, const char* argv0) {
   std::error_code ec;
   fs::create_directories(dataDir, ec);
 
+  Screen::SetAspectLimits(assets->project().minAspect, assets->project().maxAspect);
   PlatformOptions po;
   po.fullscreen = options.fullscreen;
   po.headlessFrameSeconds = options.dt;
+  po.safeArea = options.safeArea;
   std::unique_ptr<Platform> platform;
   if (options.headless) {
+    po.width = options.windowSize ? options.windowSize->first : 1920;
+    po.height = options.windowSize ? options.windowSize->second : 1080;
     platform = CreateHeadlessPlatform(po);
   } else {
+    RestoreWindow(Preferences(dataDir), options, po);
     std::string error;
     platform = CreateSdlPlatform(po, error);
     if (!platform) {
@@ -116,6 +177,10 @@ int Run(const CommandLine& options, const char* argv0) {
       std::fprintf(stderr, "tetherline: cannot write the dump %s\n", options.dump->c_str());
       return 1;
     }
+  }
+  // After the dump, so that a windowed run's state reads as a headless one's.
+  if (const auto window = platform->Window(); window && world.services().prefs) {
+    RememberWindow(*world.services().prefs, *window);
   }
   return 0;
 }

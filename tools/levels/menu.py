@@ -5,7 +5,7 @@ make_levels.py writes it to assets/scenes/menu.json. Canvas units: the 1920x1080
 screen, y up, (0, 0) at the centre. Panels parked off-screen still show their outer 20 units
 (left and right) or 180 units (top and bottom), so their contents stay within x +-900 and
 y +-340 (the levels panel, parked sideways, may use the full height)."""
-from templates import CYAN, GOLD, INK, INK_SOFT, WHITE, button, call, image, sound, sprite, text, ui
+from templates import CYAN, GOLD, INK, INK_SOFT, WHITE, button, call, cover, image, sound, sprite, text, ui
 
 LEVELS = 32
 MENU = "Menu"
@@ -25,8 +25,10 @@ def label(value, size, width, height, color=WHITE):
     return ui("Label", [0.5, 0.5], [0, 0], [width, height], text(value, size, color))
 
 
-def wide_button(name, caption, pos, *calls, size=(460, 120), color=INK_SOFT, caption_color=WHITE, interactable=True):
-    b = button(*calls)
+def wide_button(name, caption, pos, *calls, size=(460, 120), color=INK_SOFT, caption_color=WHITE, interactable=True,
+                **focus):
+    """focus: shortcuts=["Cancel"] for a panel's way back (B, Esc), select_on_show=True for its first choice."""
+    b = button(*calls, **focus)
     if not interactable:
         b["interactable"] = False
     return ui(name, [0.5, 0.5], pos, list(size), image("rounded_rect", color), b,
@@ -48,7 +50,7 @@ def main_panel():
         ui("Subtitle", [0.5, 0.5], [0, 100], [1400, 80], text("Tap to hook, hold to swing, let go to fly", 48,
                                                               "#ffffffcc")),
         wide_button("PlayButton", "Play", [0, -40], menu_call("OpenLevelsMenu"), size=(520, 140), color=GOLD,
-                    caption_color=INK),
+                    caption_color=INK, select_on_show=True),
         wide_button("ShopButton", "Shop", [-300, -200], menu_call("OpenShopMenu"), size=(360, 110)),
         wide_button("SettingsButton", "Settings", [100, -200], menu_call("OpenSettingsMenu"), size=(400, 110)),
         wide_button("RateButton", "Rate", [480, -200], menu_call("Rate"), size=(300, 110)),
@@ -62,7 +64,7 @@ def main_panel():
 
 def level_button(n):
     return ui(f"LevelButton {n}", [0.5, 0.5], [-735 + ((n - 1) % 8) * 210, 180 - ((n - 1) // 8) * 145], [180, 124],
-              image("rounded_rect", GOLD), button(menu_call("LevelSelect", f"level{n:02d}")),
+              image("rounded_rect", GOLD), button(menu_call("LevelSelect", f"level{n:02d}"), select_on_show=n == 1),
               children=[label(str(n), 60, 180, 124, INK),
                         ui("Lock", [0.5, 0.5], [0, 0], [180, 124], image("rounded_rect", "#1d1430f4"), active=False,
                            children=[ui("Icon", [0.5, 0.5], [0, 0], [70, 70], image("lock", "#ffffffcc"))])])
@@ -72,7 +74,8 @@ def levels_panel():
     return panel("LevelsPanel", [1900, 0], [
         title("Levels"),
         *[level_button(n) for n in range(1, LEVELS + 1)],
-        wide_button("LevelsBackButton", "Back", [0, -400], menu_call("CloseLevelsMenu"), size=(320, 90)),
+        wide_button("LevelsBackButton", "Back", [0, -400], menu_call("CloseLevelsMenu"), size=(320, 90),
+                    shortcuts=["Cancel"]),
     ])
 
 
@@ -95,7 +98,8 @@ def shop_panel():
     return panel("ShopPanel", [0, -900], [
         title("Shop"),
         *[shop_item(k, item) for k, item in enumerate(ITEMS, start=1)],
-        wide_button("ShopBackButton", "Back", [0, -290], menu_call("CloseShopMenu"), size=(320, 90)),
+        wide_button("ShopBackButton", "Back", [0, -290], menu_call("CloseShopMenu"), size=(320, 90),
+                    shortcuts=["Cancel"], select_on_show=True),
     ])
 
 
@@ -149,7 +153,8 @@ def settings_panel():
         setting_row("Screen shake", -70, slider("ShakeStrength", 0), value_text("ShakeStrengthText")),
         setting_row("Reduced motion", -160, toggle("ReducedMotionToggle", "ToggleReducedMotion")),
         setting_row("Fullscreen", -250, toggle("FullscreenToggle", "ToggleFullscreen")),
-        wide_button("SettingsBackButton", "Back", [620, -250], menu_call("CloseSettingsMenu"), size=(260, 90)),
+        wide_button("SettingsBackButton", "Back", [620, -250], menu_call("CloseSettingsMenu"), size=(260, 90),
+                    shortcuts=["Cancel"], select_on_show=True),
     ], components=[settings])
 
 
@@ -158,7 +163,8 @@ def buy_panel():
               children=[
                   ui("BuyText", [0.5, 0.5], [0, 90], [980, 260], text("", 50, WHITE)),
                   wide_button("YesButton", "Yes", [-200, -170], size=(300, 110), color=GOLD, caption_color=INK),
-                  wide_button("NoButton", "No", [200, -170], call(SHOP, SHOP, "CloseBuyPanel"), size=(300, 110)),
+                  wide_button("NoButton", "No", [200, -170], call(SHOP, SHOP, "CloseBuyPanel"), size=(300, 110),
+                              shortcuts=["Cancel"], select_on_show=True),
               ])
 
 
@@ -169,7 +175,7 @@ def finish_panel():
                   ui("Credits", [0.5, 0.5], [0, 20], [1200, 300],
                      text("Tetherline\nDesign, code, sound and art: the Tetherline team\nThank you for playing!", 46)),
                   wide_button("FinishCloseButton", "Close", [0, -270], menu_call("CloseFinishPanel"),
-                              size=(320, 100)),
+                              size=(320, 100), shortcuts=["Cancel"], select_on_show=True),
               ])
 
 
@@ -182,15 +188,17 @@ def coin_bar():
 
 def camera():
     return {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
-            "components": [{"type": "Camera", "orthographicSize": 6.5, "backgroundColor": "#2b1b45ff"}],
+            # As in the levels: at least 23 units wide, so a 4:3 screen shows more sky and ground.
+            "components": [{"type": "Camera", "orthographicSize": 6.5, "minWidth": 23, "backgroundColor": "#2b1b45ff"}],
             "children": [
-                sprite("Sky", "gradient_sky", [44, 14], "#ffffffff", layer="Background", position=[0, 0, 20]),
+                cover(sprite("Sky", "gradient_sky", [44, 14], "#ffffffff", layer="Background", position=[0, 0, 20])),
                 sprite("Sun", "sun", [5, 5], "#ffd9a0ff", layer="Background", order=1, position=[5, 1.5, 19],
                        additive=True),
                 sprite("FarHills", "mountain", [44, 7], "#5a3a6cff", layer="Far", position=[0, -3.5, 15]),
                 sprite("Hills", "hill", [30, 6], "#43305fff", layer="Middle", position=[-4, -4.5, 10]),
                 sprite("Trees", "trees", [14, 6], "#3b2757ff", layer="Middle", order=1, position=[8, -4.2, 9]),
-                sprite("Ground", "ground", [44, 3], INK, order=5, position=[0, -6, 5]),
+                # Deep enough to reach the bottom of the tallest (4:3) view.
+                sprite("Ground", "ground", [44, 6], INK, order=5, position=[0, -7.5, 5]),
             ]}
 
 

@@ -12,11 +12,14 @@ WHITE = "#fff8eeff"
 DANGER = "#ff4d6dff"
 
 
-def ui(name, anchor, pos, size, *components, pivot=None, children=None, active=True, anchor_max=None):
+def ui(name, anchor, pos, size, *components, pivot=None, children=None, active=True, anchor_max=None,
+       ignore_safe_area=False):
     rect = {"type": "RectTransform", "anchorMin": anchor, "anchorMax": anchor_max or anchor,
             "anchoredPosition": pos, "sizeDelta": size}
     if pivot:
         rect["pivot"] = pivot
+    if ignore_safe_area:
+        rect["ignoreSafeArea"] = True  # a full-screen backdrop reaches under notches and corners
     o = {"name": name, "components": [rect, *components]}
     if not active:
         o["active"] = False
@@ -40,8 +43,13 @@ def call(target, component, operation, argument=None):
     return b
 
 
-def button(*calls, normal="#ffffffff"):
-    return {"type": "Button", "onClick": list(calls), "normalColor": normal, "clickSound": "click"}
+def button(*calls, normal="#ffffffff", shortcuts=None, select_on_show=False):
+    b = {"type": "Button", "onClick": list(calls), "normalColor": normal, "clickSound": "click"}
+    if shortcuts:
+        b["shortcuts"] = shortcuts  # virtual buttons that click it: "Pause" (Start), "Cancel" (B, Esc)
+    if select_on_show:
+        b["selectOnShow"] = True  # a panel's first choice takes the gamepad focus
+    return b
 
 
 def sound(name, clip, volume=1.0, loop=False, play=False):
@@ -74,8 +82,8 @@ def power_button(name, letter, x, color, operation):
 
 def hud():
     gc = "GameplayController"
-    panel_button = lambda name, label, x, *calls: ui(  # noqa: E731
-        name, [0.5, 0.5], [x, -170], [300, 110], image("rounded_rect", INK_SOFT), button(*calls),
+    panel_button = lambda name, label, x, *calls, **kw: ui(  # noqa: E731
+        name, [0.5, 0.5], [x, -170], [300, 110], image("rounded_rect", INK_SOFT), button(*calls, **kw),
         children=[ui("Label", [0.5, 0.5], [0, 0], [300, 110], text(label, 44))])
     return {
         "name": "HUD",
@@ -96,7 +104,7 @@ def hud():
                    ui("Label", [0.5, 0.5], [0, -48], [640, 40], text("DASH", 30, "#ffffffaa")),
                ]),
             ui("PauseButton", [1, 1], [-90, -80], [110, 110], image("rounded_rect", "#00000055"),
-               button(call(gc, gc, "PauseGame")),
+               button(call(gc, gc, "PauseGame"), shortcuts=["Pause"]),
                children=[ui("Label", [0.5, 0.5], [0, 0], [110, 110], text("II", 54))]),
             ui("HoldIcon", [0.5, 0.5], [0, -260], [900, 120], text("Hold to swing", 60, WHITE), active=False,
                children=[ui("Finger", [0.5, 0.5], [0, 110], [90, 90], image("ring", CYAN))]),
@@ -113,11 +121,16 @@ def hud():
                {"type": "HoldButton", "button": "Fire1"}, active=False,
                children=[ui("Label", [0.5, 0.5], [0, 0], [260, 120], text("Hold to fly", 40))]),
             ui("PausePanel", [0, 0], [0, 0], [0, 0], image("square", "#0b0616cc"), anchor_max=[1, 1], active=False,
+               ignore_safe_area=True,
                children=[
                    ui("Title", [0.5, 0.5], [0, 150], [900, 160], text("Paused", 110)),
-                   panel_button("ResumeButton", "Resume", -340, call(gc, gc, "ResumeGame")),
+                   panel_button("ResumeButton", "Resume", -340, call(gc, gc, "ResumeGame"),
+                                shortcuts=["Pause", "Cancel"], select_on_show=True),
                    panel_button("RestartButton", "Restart", 0, call(gc, gc, "RestartCurrentLevelButton")),
-                   panel_button("HomeButton", "Home", 340, call(gc, gc, "BackToHomeButton")),
+                   # Home also resumes: its transition waits scaled seconds, which stand still while
+                   # paused, and a tap on a button no longer reaches the hook that used to restart time.
+                   panel_button("HomeButton", "Home", 340, call(gc, gc, "BackToHomeButton"),
+                                call(gc, gc, "ResumeGame")),
                ]),
             ui("LevelFinishedPanel", [0.5, 0.5], [0, -40], [980, 640], image("rounded_rect", "#2e2147f2"),
                active=False,
@@ -126,7 +139,8 @@ def hud():
                    ui("ScoreText", [0.5, 0.5], [0, 70], [900, 90], text("High Score: 0", 60)),
                    ui("EndCoinsText", [0.5, 0.5], [0, -30], [900, 90], text("Coins: 0", 60)),
                    ui("ContinueButton", [0.5, 0.5], [0, -200], [420, 130], image("rounded_rect", GOLD),
-                      button(call(gc, gc, "PerfectPanelDisable"), call("Player", "Player", "CanRun")),
+                      button(call(gc, gc, "PerfectPanelDisable"), call("Player", "Player", "CanRun"),
+                             select_on_show=True),
                       children=[ui("Label", [0.5, 0.5], [0, 0], [420, 130], text("Continue", 60, INK))]),
                ]),
             ui("ThreeStars", [0.5, 0.5], [0, 330], [700, 200], active=False, children=[
@@ -187,11 +201,18 @@ def character():
     }
 
 
+def cover(o):
+    """A backdrop that grows with the camera's view, so no screen shape shows a band past it."""
+    o["components"].append({"type": "ViewCover"})
+    return o
+
+
 def camera():
     return {
         "name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
         "components": [
-            {"type": "Camera", "orthographicSize": 6.5, "backgroundColor": "#2b1b45ff"},
+            # At least 23 units wide on every screen: a 4:3 tablet sees more sky, not less run-up.
+            {"type": "Camera", "orthographicSize": 6.5, "minWidth": 23, "backgroundColor": "#2b1b45ff"},
             {"type": "CameraFollow", "playerPos": "Player", "speed": 1, "minX": -2, "maxX": 400, "minY": 0,
              "maxY": 2.5},
             {"type": "CameraShakeController"},
@@ -200,10 +221,10 @@ def camera():
         ],
         # The sky and the far hills travel with the camera; the level's own scenery is placed in the world.
         "children": [
-            sprite("Sky", "gradient_sky", [44, 14], "#ffffffff", layer="Background", position=[0, 0, 20]),
+            cover(sprite("Sky", "gradient_sky", [44, 14], "#ffffffff", layer="Background", position=[0, 0, 20])),
             sprite("Sun", "sun", [4.5, 4.5], "#ffd9a0ff", layer="Background", order=1, position=[6, 2.5, 19],
                    additive=True),
-            sprite("Vignette", "vignette", [44, 14], "#000000aa", layer="Effects", order=50, position=[0, 0, 1]),
+            cover(sprite("Vignette", "vignette", [44, 14], "#000000aa", layer="Effects", order=50, position=[0, 0, 1])),
         ],
     }
 
@@ -224,7 +245,8 @@ def level_base():
                 "doubleCoinsSound": "GameplayController/DoubleCoinsSound"}],
              "children": [sound("ClickSound", "click"), sound("WinSound", "win"), sound("DoubleCoinsSound", "bigcoin"),
                           sound("Music", "music_level", volume=0.45, loop=True, play=True)]},
-            {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+            # A gamepad's A with no menu focus shown is the tap that hooks.
+            {"name": "EventSystem", "components": [{"type": "EventSystem", "padTaps": True}]},
             camera(),
             # Distant mountains drift behind everything else.
             sprite("FarHills", "mountain", [64, 7], "#5a3a6cff", layer="Far", position=[0, -3.5, 15])

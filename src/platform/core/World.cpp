@@ -331,6 +331,7 @@ void World::RunFrame(double realSeconds) {
   // Real time: voices that ended since the last frame are over before game code asks.
   if (services_->audio) services_->audio->Update(static_cast<float>(realSeconds));
   services_->input->BeginFrame();
+  if (afterInput) afterInput();
   RunPendingStarts();
 
   const int steps = clock_.TakeDueSteps();

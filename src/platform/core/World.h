@@ -95,6 +95,9 @@ class World {
   void RunFrame(double realSeconds);
   /// Called between LateUpdate and the end-of-frame sequences (the renderer draws here).
   std::function<void()> onRender;
+  /// Called once per frame right after input takes effect, before any component runs (the
+  /// app routes the pointer and menu controls to the UI here).
+  std::function<void()> afterInput;
 
   // --- Services -------------------------------------------------------------------------
   Clock& clock() { return clock_; }

@@ -26,6 +26,7 @@ void Input::Apply(Control& c, bool pressed) {
 }
 
 void Input::QueuePointer(bool pressed, Vec2 p) { queue_.push_back({Kind::Pointer, "", pressed, 0, p}); }
+void Input::QueuePadPointer(bool pressed) { queue_.push_back({Kind::Pointer, "", pressed, 0, {}, true}); }
 void Input::QueuePointerMove(Vec2 p) { queue_.push_back({Kind::Move, "", false, 0, p}); }
 void Input::QueueKey(std::string key, bool pressed) { queue_.push_back({Kind::Key, std::move(key), pressed, 0, {}}); }
 void Input::QueueButton(std::string b, bool pressed) { queue_.push_back({Kind::Button, std::move(b), pressed, 0, {}}); }
@@ -46,7 +47,8 @@ void Input::BeginFrame() {
     changed.insert(id);
     switch (e.kind) {
       case Kind::Pointer:
-        pointerPosition_ = e.position;
+        if (!e.pad) pointerPosition_ = e.position;
+        if (e.pressed && !pointer_.held) fromPad_ = e.pad;
         Apply(pointer_, e.pressed);
         break;
       case Kind::Key: Apply(keys_[e.name], e.pressed); break;
@@ -59,6 +61,7 @@ void Input::BeginFrame() {
 }
 
 void Input::EndFrame() {
+  if (!pointer_.held) captured_ = false;  // a captured press stays hidden through its release
   pointer_.down = pointer_.up = false;
   for (auto* m : {&keys_, &buttons_}) {
     for (auto& [name, c] : *m) c.down = c.up = false;

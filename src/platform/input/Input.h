@@ -5,6 +5,11 @@
 // release that arrive together are seen in two frames.
 //
 // Screen positions are pixels of the current screen, origin top-left, y down.
+//
+// The user interface sees the pointer first: a press that lands on a button (or a gamepad
+// press while a button has the focus) is captured, and game code sees neither that press nor
+// its release. Menu navigation arrives as the virtual buttons "Submit", "Cancel", "Pause",
+// "NavUp", "NavDown", "NavLeft" and "NavRight", whatever device made them.
 #include <deque>
 #include <map>
 #include <string>
@@ -17,9 +22,9 @@ namespace tether {
 class Input {
  public:
   // --- Game side ------------------------------------------------------------------------
-  bool GetMouseButtonDown(int button = 0) const { return button == 0 && pointer_.down; }
-  bool GetMouseButton(int button = 0) const { return button == 0 && pointer_.held; }
-  bool GetMouseButtonUp(int button = 0) const { return button == 0 && pointer_.up; }
+  bool GetMouseButtonDown(int button = 0) const { return button == 0 && pointer_.down && !captured_; }
+  bool GetMouseButton(int button = 0) const { return button == 0 && pointer_.held && !captured_; }
+  bool GetMouseButtonUp(int button = 0) const { return button == 0 && pointer_.up && !captured_; }
   Vec2 mousePosition() const { return pointerPosition_; }
 
   bool GetKeyDown(std::string_view key) const { return Find(keys_, key).down; }
@@ -32,9 +37,22 @@ class Input {
 
   float GetAxis(std::string_view axis) const;
 
+  // --- User-interface side --------------------------------------------------------------
+  /// The pointer whether or not the UI captured it.
+  bool PointerPressed() const { return pointer_.down; }
+  bool PointerHeld() const { return pointer_.held; }
+  bool PointerReleased() const { return pointer_.up; }
+  /// The pointer's current press came from a gamepad (it has no place of its own).
+  bool PointerFromPad() const { return fromPad_; }
+  /// This press belongs to the UI: hidden from game code until it is released.
+  void CapturePointer() { captured_ = true; }
+  bool PointerCaptured() const { return captured_; }
+
   // --- Backend side ---------------------------------------------------------------------
   void QueuePointer(bool pressed, Vec2 screenPosition);
   void QueuePointerMove(Vec2 screenPosition);
+  /// A press or release of the pointer by a gamepad button, where the pointer already is.
+  void QueuePadPointer(bool pressed);
   void QueueKey(std::string key, bool pressed);
   void QueueButton(std::string button, bool pressed);
   void QueueAxis(std::string axis, float value);
@@ -53,6 +71,7 @@ class Input {
     bool pressed = false;
     float value = 0;
     Vec2 position;
+    bool pad = false;  ///< a pointer event made by a gamepad (no position of its own)
   };
   /// Events queued and not yet applied (the recorder reads them).
   const std::deque<Event>& pending() const { return queue_; }
@@ -66,6 +85,7 @@ class Input {
 
   Control pointer_;
   Vec2 pointerPosition_;
+  bool fromPad_ = false, captured_ = false;
   std::map<std::string, Control, std::less<>> keys_, buttons_;
   std::map<std::string, float, std::less<>> axes_;
   std::deque<Event> queue_;

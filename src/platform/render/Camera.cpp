@@ -24,7 +24,12 @@ float Camera::aspect() const {
   return s.y > 0 ? s.x / s.y : 1.0f;
 }
 
-Vec2 Camera::halfSize() const { return {orthographicSize * aspect(), orthographicSize}; }
+Vec2 Camera::halfSize() const {
+  const float a = aspect();
+  const float halfWidth = orthographicSize * a;
+  if (2 * halfWidth >= minWidth || a <= 0) return {halfWidth, orthographicSize};
+  return {minWidth * 0.5f, minWidth * 0.5f / a};
+}
 
 Vec2 Camera::center() const { return gameObject() ? transform().position().xy() : Vec2{}; }
 
@@ -54,10 +59,11 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return ViewportToScreenPoint
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
 
-// Scene keys: orthographicSize (float, half the view height in world units), backgroundColor
-// (colour). The dump adds the post-processing passes with their uniform values.
+// Scene keys: orthographicSize (float, half the view height in world units), minWidth (float,
+// the narrowest view in world units, 0 for none), backgroundColor (colour). The dump adds the post-processing passes with their uniform values.
 TETHER_REGISTER(Camera, "Camera",
     .Field("orthographicSize", &Camera::orthographicSize)
+    .Field("minWidth", &Camera::minWidth)
     .Field("backgroundColor", &Camera::backgroundColor)
     .StateFn("postProcess", [](const Camera& c) {
       nlohmann::json passes = nlohmann::json::array();

@@ -1,7 +1,9 @@
 #pragma once
 // An orthographic 2D camera: it shows a rectangle of the world centred on its object, with
 // `orthographicSize` world units from the centre to the top edge and the screen's aspect ratio,
-// and carries the post-processing chain of the picture.
+// and carries the post-processing chain of the picture. With `minWidth` set, a narrow screen
+// (4:3) shows more height rather than less width, so every screen sees at least
+// `minWidth` × 2·`orthographicSize` of the world around its centre.
 //
 // Coordinates: screen points are pixels, origin top-left, y down (as Input gives them);
 // viewport points run 0..1 from the bottom-left to the top-right of the view. The z of a screen
@@ -17,6 +19,7 @@ class World;
 class Camera : public Component {
  public:
   float orthographicSize = 5;               ///< half the view height, world units
+  float minWidth = 0;                       ///< the narrowest view, world units (0: none)
   Color backgroundColor{0.16f, 0.10f, 0.30f, 1};  ///< fills the picture before anything is drawn
   PostProcess postProcess;                  ///< full-screen passes, run in order
 

@@ -41,7 +41,8 @@ void Assets::LoadProject() {
   };
   for (const auto& [key, value] : j.items()) {
     if (key.rfind("//", 0) == 0) continue;  // a comment
-    if (key != "layers" && key != "tags" && key != "scenes" && key != "fixedDeltaTime") {
+    if (key != "layers" && key != "tags" && key != "scenes" && key != "fixedDeltaTime" && key != "minAspect" &&
+        key != "maxAspect") {
       throw DataError({file.string(), "", "", key}, "unknown setting");
     }
   }
@@ -54,6 +55,16 @@ void Assets::LoadProject() {
       throw DataError({file.string(), "", "", "fixedDeltaTime"}, "expected a positive number of seconds");
     }
     project_.fixedDeltaTime = j["fixedDeltaTime"].get<float>();
+  }
+  for (auto [key, out] : {std::pair{"minAspect", &project_.minAspect}, std::pair{"maxAspect", &project_.maxAspect}}) {
+    if (!j.contains(key)) continue;
+    if (!j[key].is_number() || !(j[key].get<float>() > 0.1f && j[key].get<float>() < 10.0f)) {
+      throw DataError({file.string(), "", "", key}, "expected a width / height ratio between 0.1 and 10");
+    }
+    *out = j[key].get<float>();
+  }
+  if (project_.minAspect > project_.maxAspect) {
+    throw DataError({file.string(), "", "", "maxAspect"}, "is narrower than minAspect");
   }
 }
 

@@ -19,6 +19,8 @@ struct ProjectSettings {
   std::vector<std::string> tags{"Untagged"};
   std::vector<std::string> scenes;             ///< build order: 0 is the main menu
   float fixedDeltaTime = 0.02f;                ///< physics step length at start, seconds
+  float minAspect = 4.0f / 3.0f;               ///< narrowest view (width / height) before letterboxing
+  float maxAspect = 21.0f / 9.0f;              ///< widest view before pillarboxing
 
   int LayerIndex(std::string_view name) const;  ///< -1 when unknown
   bool HasTag(std::string_view tag) const;

@@ -220,8 +220,13 @@ void GlRenderer::RunPass(const Material& material, const TextureStore& textures,
   glActiveTexture(GL_TEXTURE0);
 }
 
-void GlRenderer::Draw(const DrawList& list, const TextureStore& textures, int width, int height) {
+void GlRenderer::Draw(const DrawList& list, const TextureStore& textures, int width, int height, int viewX,
+                      int viewY, int windowWidth, int windowHeight) {
   if (width <= 0 || height <= 0) return;
+  viewX_ = viewX;
+  viewY_ = viewY;
+  windowWidth_ = std::max(windowWidth, width + viewX);
+  windowHeight_ = std::max(windowHeight, height + viewY);
   Resize(present_, width, height);
   const bool post = !list.postProcess.empty();
   if (post) {
@@ -240,7 +245,14 @@ void GlRenderer::Draw(const DrawList& list, const TextureStore& textures, int wi
   }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, present_.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  if (width != windowWidth_ || height != windowHeight_) {  // letterbox or pillarbox bars
+    glViewport(0, 0, windowWidth_, windowHeight_);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  // GL counts rows from the bottom of the window.
+  const int x = viewX_, y = windowHeight_ - viewY_ - height;
+  glBlitFramebuffer(0, 0, width, height, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   drewOnce_ = true;
 }
@@ -261,6 +273,19 @@ bool GlRenderer::ReadPicture(std::vector<std::uint8_t>& rgba, int& width, int& h
     std::copy_n(&raw[static_cast<std::size_t>(height - 1 - y) * row], row, &rgba[static_cast<std::size_t>(y) * row]);
   }
   for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the picture is opaque
+  if (windowWidth_ > width || windowHeight_ > height) {
+    // The view inside its black bars, as the window shows it.
+    std::vector<std::uint8_t> window(static_cast<std::size_t>(windowWidth_) * windowHeight_ * 4, 0);
+    for (std::size_t i = 3; i < window.size(); i += 4) window[i] = 255;
+    const std::size_t windowRow = static_cast<std::size_t>(windowWidth_) * 4;
+    for (int y = 0; y < height; ++y) {
+      std::copy_n(&rgba[static_cast<std::size_t>(y) * row], row,
+                  &window[static_cast<std::size_t>(y + viewY_) * windowRow + static_cast<std::size_t>(viewX_) * 4]);
+    }
+    rgba = std::move(window);
+    width = windowWidth_;
+    height = windowHeight_;
+  }
   return true;
 }
 

@@ -29,8 +29,12 @@ class GlRenderer {
   /// Needs a current context; false (with `error`) when the built-in shaders fail.
   bool Init(bool desktopGl, std::string& error);
   /// Renders into the picture of `width` × `height` pixels and copies it to the window.
-  void Draw(const DrawList& list, const TextureStore& textures, int width, int height);
+  /// Draws into a view of `width`×`height` pixels whose top-left corner sits at `viewX`,
+  /// `viewY` of a window of `windowWidth`×`windowHeight`; the bars around it are black.
+  void Draw(const DrawList& list, const TextureStore& textures, int width, int height, int viewX = 0, int viewY = 0,
+            int windowWidth = 0, int windowHeight = 0);
   /// The last picture, RGBA rows from the top; false before the first frame.
+  /// The whole window as last drawn, bars included (rows top first).
   bool ReadPicture(std::vector<std::uint8_t>& rgba, int& width, int& height);
 
  private:
@@ -60,6 +64,7 @@ class GlRenderer {
   Target scene_, ping_, present_;
   std::map<std::string, PostProgram> postPrograms_;  // by shader source
   std::vector<std::uint8_t> scratch_;
+  int viewX_ = 0, viewY_ = 0, windowWidth_ = 0, windowHeight_ = 0;
   bool drewOnce_ = false;
 };
 

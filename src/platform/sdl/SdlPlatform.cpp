@@ -1,6 +1,6 @@
 // The windowed backend: an SDL2 window with an OpenGL ES 3.0 context (desktop GL 3.3 core when
 // ES is not offered), frame pacing, the app's lifecycle (focus, background, quit), input events
-// and PNG screenshots.
+// (with gamepads plugged in and out), the letterboxed view and PNG screenshots.
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -11,13 +11,13 @@
 #include <stb/stb_image_write.h>
 
 #include "platform/audio/AudioDevice.h"
-#include "platform/render/DrawList.h"
-#include "platform/input/Input.h"
 #include "platform/core/Log.h"
-#include "platform/system/Platform.h"
+#include "platform/input/Input.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Screen.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/SdlEventTranslator.h"
+#include "platform/system/Platform.h"
 
 namespace tether {
 
@@ -31,7 +31,8 @@ class SdlPlatform final : public Platform {
     renderer_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    events_.reset();  // closes the gamepads before their subsystem goes
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
   }
 
   bool Open(const PlatformOptions& options, std::string& error) {
@@ -43,6 +44,11 @@ class SdlPlatform final : public Platform {
       error = SDL_GetError();
       return false;
     }
+    // Gamepads are welcome, not needed: without the subsystem the game still runs.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Log::Warning(std::string("no gamepads: ") + SDL_GetError());
+    safeArea_ = options.safeArea;
+    // What a window that starts fullscreen goes back to.
+    windowed_ = {options.x, options.y, options.width, options.height, false};
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (!CreateWindowAndContext(options, flags, false, error) && !CreateWindowAndContext(options, flags, true, error)) {
@@ -62,33 +68,50 @@ class SdlPlatform final : public Platform {
   bool PumpEvents(Input& input) override {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-      if (events_.Translate(e, input)) {
+      if (events_->Translate(e, input)) {
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen();
         continue;
       }
       switch (e.type) {
         case SDL_QUIT:
-        case SDL_APP_TERMINATING: quit_ = true; break;
+        case SDL_APP_TERMINATING:
+          quit_ = true;
+          break;
         case SDL_APP_WILLENTERBACKGROUND:
-        case SDL_APP_DIDENTERBACKGROUND: background_ = true; break;
+        case SDL_APP_DIDENTERBACKGROUND:
+          background_ = true;
+          break;
         case SDL_APP_WILLENTERFOREGROUND:
-        case SDL_APP_DIDENTERFOREGROUND: background_ = false; break;
+        case SDL_APP_DIDENTERFOREGROUND:
+          background_ = false;
+          break;
         case SDL_WINDOWEVENT:
           switch (e.window.event) {
             case SDL_WINDOWEVENT_FOCUS_LOST:
               focused_ = false;
               input.ReleaseAll();
-              events_.Reset();
+              events_->Reset();
               break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
-            case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+              focused_ = true;
+              break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+              minimised_ = true;
+              break;
             case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
-            case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateSize(); break;
-            default: break;
+            case SDL_WINDOWEVENT_MAXIMIZED:
+              minimised_ = false;
+              break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_MOVED:
+              UpdateSize();
+              break;
+            default:
+              break;
           }
           break;
-        default: break;
+        default:
+          break;
       }
     }
     return !quit_;
@@ -109,11 +132,32 @@ class SdlPlatform final : public Platform {
   }
 
   bool IsForeground() const override { return focused_ && !minimised_ && !background_; }
-  Vec2 ScreenSize() const override { return drawable_; }
+  Vec2 ScreenSize() const override { return Screen::size(); }
+
+  std::optional<WindowState> Window() const override {
+    WindowState w;
+    w.fullscreen = (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+    // A fullscreen window remembers the size and place it will go back to.
+    if (w.fullscreen) {
+      w.x = windowed_.x;
+      w.y = windowed_.y;
+      w.width = windowed_.width;
+      w.height = windowed_.height;
+    } else {
+      int x = 0, y = 0;
+      SDL_GetWindowPosition(window_, &x, &y);
+      SDL_GetWindowSize(window_, &w.width, &w.height);
+      w.x = x;
+      w.y = y;
+    }
+    return w;
+  }
 
   void Present(const DrawList& list, const TextureStore& textures) override {
     if (minimised_ || background_) return;  // no surface to draw on
-    renderer_->Draw(list, textures, static_cast<int>(drawable_.x), static_cast<int>(drawable_.y));
+    const Vec2 view = Screen::size(), at = Screen::viewOffset();
+    renderer_->Draw(list, textures, static_cast<int>(view.x), static_cast<int>(view.y), static_cast<int>(at.x),
+                    static_cast<int>(at.y), static_cast<int>(drawable_.x), static_cast<int>(drawable_.y));
     SDL_GL_SwapWindow(window_);
   }
 
@@ -149,8 +193,11 @@ class SdlPlatform final : public Platform {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    window_ = SDL_CreateWindow("Tetherline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                               options.height, flags);
+    int x = options.x.value_or(SDL_WINDOWPOS_CENTERED), y = options.y.value_or(SDL_WINDOWPOS_CENTERED);
+    if (options.x && options.y && !OnSomeDisplay(*options.x, *options.y, options.width, options.height)) {
+      x = y = SDL_WINDOWPOS_CENTERED;  // remembered on a display that is gone
+    }
+    window_ = SDL_CreateWindow("Tetherline", x, y, options.width, options.height, flags);
     if (!window_) {
       error = SDL_GetError();
       return false;
@@ -164,14 +211,35 @@ class SdlPlatform final : public Platform {
     return true;
   }
 
+  static bool OnSomeDisplay(int x, int y, int w, int h) {
+    const SDL_Point centre{x + w / 2, y + h / 2};
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+      SDL_Rect r;
+      if (SDL_GetDisplayBounds(i, &r) == 0 && SDL_PointInRect(&centre, &r)) return true;
+    }
+    return false;
+  }
+
   void UpdateSize() {
     int pw = 0, ph = 0, ww = 0, wh = 0;
     SDL_GL_GetDrawableSize(window_, &pw, &ph);
     SDL_GetWindowSize(window_, &ww, &wh);
     if (pw <= 0 || ph <= 0 || ww <= 0 || wh <= 0) return;
     drawable_ = {static_cast<float>(pw), static_cast<float>(ph)};
-    events_.SetScale({static_cast<float>(pw) / ww, static_cast<float>(ph) / wh}, drawable_);
-    Screen::SetSize(drawable_);
+    const Vec2 pixelsPerPoint{static_cast<float>(pw) / ww, static_cast<float>(ph) / wh};
+    Screen::SetWindow(drawable_);
+    events_->SetView(pixelsPerPoint, drawable_, Screen::viewOffset());
+    // SDL 2 reports no safe area of its own on any platform; the setting gives the desktop one.
+    Screen::SetSafeInsets({safeArea_[0] * pixelsPerPoint.x, safeArea_[1] * pixelsPerPoint.y,
+                           safeArea_[2] * pixelsPerPoint.x, safeArea_[3] * pixelsPerPoint.y});
+    if (!(SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP))) {
+      int x = 0, y = 0;
+      SDL_GetWindowPosition(window_, &x, &y);
+      windowed_.x = x;
+      windowed_.y = y;
+      windowed_.width = ww;
+      windowed_.height = wh;
+    }
   }
 
   void ToggleFullscreen() {
@@ -181,7 +249,9 @@ class SdlPlatform final : public Platform {
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   std::unique_ptr<GlRenderer> renderer_;
-  SdlEventTranslator events_;
+  std::unique_ptr<SdlEventTranslator> events_ = std::make_unique<SdlEventTranslator>();
+  std::array<float, 4> safeArea_{0, 0, 0, 0};
+  WindowState windowed_;
   bool desktop_ = false, vsync_ = false;
   bool quit_ = false, focused_ = true, minimised_ = false, background_ = false;
   Vec2 drawable_{1280, 720};
@@ -189,6 +259,15 @@ class SdlPlatform final : public Platform {
 };
 
 }  // namespace
+
+std::string PlatformDataDirectory(const char* app) {
+  // No organisation folder: on Linux this is $XDG_DATA_HOME/<app>/ (or ~/.local/share/<app>/).
+  char* path = SDL_GetPrefPath("", app);
+  if (!path) return "";
+  std::string out(path);
+  SDL_free(path);
+  return out;
+}
 
 std::unique_ptr<Platform> CreateSdlPlatform(const PlatformOptions& options, std::string& error) {
   auto platform = std::make_unique<SdlPlatform>();

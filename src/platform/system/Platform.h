@@ -1,8 +1,10 @@
 #pragma once
 // The one contract of a platform backend: events in, frames out. The app picks a backend once
 // at start (headless or SDL); nothing else in the code asks which one runs.
+#include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/Math.h"
@@ -14,9 +16,20 @@ class DrawList;
 class Input;
 class TextureStore;
 
-struct PlatformOptions {
-  int width = 1280, height = 720;  ///< window size in points (headless: 1920×1080)
+/// Where the desktop window is and how big, in points of the desktop.
+struct WindowState {
+  std::optional<int> x, y;  ///< unknown for a window that has only been fullscreen
+  int width = 0, height = 0;
   bool fullscreen = false;
+};
+
+struct PlatformOptions {
+  int width = 1280, height = 720;  ///< window size in points (headless: the picture, 1920×1080)
+  std::optional<int> x, y;         ///< window position (default: centred)
+  bool fullscreen = false;
+  /// Unsafe insets to keep the HUD out of, points: left, top, right, bottom. Desktops have
+  /// none of their own; this tries a phone's notch and corners.
+  std::array<float, 4> safeArea{0, 0, 0, 0};
   double headlessFrameSeconds = 1.0 / 60.0;
 };
 
@@ -31,8 +44,10 @@ class Platform {
   virtual double WaitForNextFrame() = 0;
   /// False while the app is in the background or the window lost focus: the game clock stops.
   virtual bool IsForeground() const = 0;
-  /// Screen size in pixels.
+  /// The view the game draws into, pixels (the window's drawable less any letterbox bars).
   virtual Vec2 ScreenSize() const = 0;
+  /// The window as it is now (to be remembered), when there is one.
+  virtual std::optional<WindowState> Window() const { return std::nullopt; }
   /// Draws the frame (headless: nothing; the list was built all the same).
   virtual void Present(const DrawList& list, const TextureStore& textures) = 0;
   /// Writes the last presented frame as PNG; false when this backend cannot.
@@ -47,6 +62,9 @@ class Platform {
 };
 
 std::unique_ptr<Platform> CreateHeadlessPlatform(const PlatformOptions& options);
+/// The platform's per-user data directory of the app (SDL_GetPrefPath: the XDG data
+/// directory on Linux), created if missing; empty when the platform has none.
+std::string PlatformDataDirectory(const char* app);
 /// Null when no window can be opened (the message says why).
 std::unique_ptr<Platform> CreateSdlPlatform(const PlatformOptions& options, std::string& error);
 

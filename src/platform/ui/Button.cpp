@@ -29,7 +29,8 @@ Color Button::CurrentTint() const {
 }
 
 // Scene keys: interactable, onClick (list of bindings, see Binding.h), normalColor,
-// pressedColor, disabledColor, clickSound.
+// pressedColor, disabledColor, clickSound, shortcuts (list of virtual button names),
+// selectOnShow (bool).
 TETHER_REGISTER(Button, "Button",
                 .Field("interactable", &Button::interactable)
                 .Field("onClick", &Button::onClick)
@@ -37,6 +38,9 @@ TETHER_REGISTER(Button, "Button",
                 .Field("pressedColor", &Button::pressedColor)
                 .Field("disabledColor", &Button::disabledColor)
                 .Field("clickSound", &Button::clickSound)
+                .Field("shortcuts", &Button::shortcuts)
+                .Field("selectOnShow", &Button::selectOnShow)
+                .State("focused", &Button::focused)
                 .State("pressed", &Button::pressed)
                 .State("clicks", &Button::clicks)
                 .Operation("Click", &Button::Click));

@@ -2,6 +2,7 @@
 // A clickable widget: a press and a release over it call its bound operations (scene data)
 // and its code listeners. Its Image (or Text) on the same object is tinted by state.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/scene/Binding.h"
@@ -19,9 +20,15 @@ class Button : public Component {
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
   SoundRef clickSound;                     ///< optional one-shot on click
+  /// Virtual buttons that click this button while it can be reached ("Pause", "Cancel").
+  std::vector<std::string> shortcuts;
+  /// Takes the focus when it appears while the player uses a gamepad or the keys (a panel's
+  /// first choice).
+  bool selectOnShow = false;
 
   bool pressed = false;                    ///< held down by the pointer right now (run-time)
   int clicks = 0;                          ///< clicks so far (run-time, for the dump)
+  bool focused = false;                    ///< has the visible gamepad/keyboard focus (run-time)
 
   void SetInteractable(bool value) { interactable = value; if (!value) pressed = false; }
   /// Code-side click handlers, called after the bound operations.
@@ -33,7 +40,7 @@ class Button : public Component {
   void Click();
   Color CurrentTint() const;
 
-  void OnDisable() override { pressed = false; }
+  void OnDisable() override { pressed = false; focused = false; }
 
  private:
   std::vector<std::function<void()>> listeners_;

@@ -1,26 +1,34 @@
 #include "platform/ui/EventSystem.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/anim/TweenRunner.h"
+#include "platform/core/Ref.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "platform/input/Input.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
-#include "platform/core/Ref.h"
-#include "platform/anim/TweenRunner.h"
-#include "platform/scene/TypeRegistry.h"
-#include "platform/core/World.h"
 
 namespace tether {
 
 namespace {
-// Pointer state of the world's UI; one per process since one world runs at a time.
+// UI input state of the world; one per process since one world runs at a time.
 struct PointerState {
   const World* world = nullptr;
   std::uint64_t frame = ~std::uint64_t{0};
   Ref<Button> pressed;
   Ref<Slider> dragged;
+  Ref<Button> focus;
+  bool focusShown = false;
+  bool padPress = false;               // the held press is a gamepad's, aimed at the focus
+  bool padMode = false;                // the player last used the gamepad or the keys
+  std::vector<Ref<Button>> reachable;  // last frame's, to see which buttons appeared
 };
 PointerState& State(const World& world) {
   static PointerState state;
@@ -34,9 +42,49 @@ bool BlocksClicks(const GameObject& o) {
   const RawImage* raw = o.GetComponent<RawImage>();
   return raw && raw->enabled() && raw->raycastTarget;
 }
+
 bool IsInside(const GameObject& o, const GameObject& ancestor) {
   for (const GameObject* p = o.parent(); p; p = p->parent()) {
     if (p == &ancestor) return true;
+  }
+  return false;
+}
+
+bool Usable(const Button* b) { return b && b->IsActiveAndEnabled() && b->interactable; }
+
+bool Contains(const std::vector<Button*>& v, const Button* b) { return std::find(v.begin(), v.end(), b) != v.end(); }
+
+void SetFocus(PointerState& state, Button* b, bool shown) {
+  if (Button* old = state.focus.Get()) old->focused = false;
+  state.focus = b;
+  state.focusShown = shown && b;
+  if (b) b->focused = state.focusShown;
+}
+
+// The first choice of a set of buttons: the top row, then the left.
+Button* FirstOf(const std::vector<Button*>& buttons, Vec2 screen) {
+  Button* best = nullptr;
+  Vec2 at{};
+  for (Button* b : buttons) {
+    const Vec2 c = ScreenCenter(*b, screen);
+    if (!best || c.y < at.y - 1 || (std::abs(c.y - at.y) <= 1 && c.x < at.x)) {
+      best = b;
+      at = c;
+    }
+  }
+  return best;
+}
+
+bool EventSystemPresent(World& world) {
+  for (GameObject* o : world.AllObjects()) {
+    if (const EventSystem* e = o->GetComponent<EventSystem>(); e && e->IsActiveAndEnabled()) return true;
+  }
+  return false;
+}
+
+bool PadTaps(World& world) {
+  for (GameObject* o : world.AllObjects()) {
+    if (const EventSystem* e = o->GetComponent<EventSystem>(); e && e->IsActiveAndEnabled()) return e->padTaps;
   }
   return false;
 }
@@ -56,6 +104,37 @@ Button* EventSystem::ButtonAt(World& world, Vec2 point, Vec2 screen) {
     });
   }
   return top;
+}
+
+std::vector<Button*> EventSystem::Reachable(World& world, Vec2 screen) {
+  std::vector<Button*> out;
+  for (Canvas* canvas : Canvas::RootCanvases(world)) {
+    canvas->VisitInDrawOrder([&](GameObject& o) {
+      Button* b = o.GetComponent<Button>();
+      if (!Usable(b) || !o.GetComponent<RectTransform>()) return;
+      // Covered by a panel drawn above it: out of reach until the panel goes.
+      if (ButtonAt(world, ScreenCenter(*b, screen), screen) != b) return;
+      out.push_back(b);
+    });
+  }
+  return out;
+}
+
+int EventSystem::NextInDirection(Vec2 from, Vec2 dir, const std::vector<Vec2>& candidates) {
+  int best = -1;
+  float bestScore = 0;
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    const Vec2 d = candidates[i] - from;
+    const float ahead = d.x * dir.x + d.y * dir.y;
+    if (ahead <= 1) continue;  // behind, beside or the same place
+    const float sideways = std::abs(d.x * dir.y - d.y * dir.x);
+    const float score = ahead + 2 * sideways;
+    if (best < 0 || score < bestScore) {
+      best = static_cast<int>(i);
+      bestScore = score;
+    }
+  }
+  return best;
 }
 
 Button* EventSystem::PressedButton(World& world) { return State(world).pressed.Get(); }
@@ -79,36 +158,127 @@ Slider* EventSystem::SliderAt(World& world, Vec2 point, Vec2 screen) {
   }
   return top;
 }
+Button* EventSystem::FocusedButton(World& world) { return State(world).focus.Get(); }
 
 void EventSystem::Update() {
-  World& w = world();
-  TweenRunner::Of(w).Tick();
+  TweenRunner::Of(world()).Tick();
+  Route(world());
+}
+
+void EventSystem::Route(World& w) {
   PointerState& state = State(w);
-  if (state.frame == w.frame()) return;  // another event system already handled this frame
+  if (state.frame == w.frame()) return;  // already handled this frame
+  if (!EventSystemPresent(w)) return;
   state.frame = w.frame();
 
-  const Input& input = w.input();
+  Input& input = w.input();
   const Vec2 screen = Canvas::ScreenSize();
-  if (input.GetMouseButtonDown()) {
+  const std::vector<Button*> reachable = Reachable(w, screen);
+
+  // The focus follows what can be reached: a panel's first choice takes it when it appears
+  // under gamepad or key play; a focus that went out of reach is dropped.
+  if (Button* f = state.focus.Get(); !f || !Contains(reachable, f)) SetFocus(state, nullptr, false);
+  if (state.padMode) {
+    for (Button* b : reachable) {
+      const bool appeared = std::none_of(state.reachable.begin(), state.reachable.end(),
+                                         [b](const Ref<Button>& r) { return r.Get() == b; });
+      if (b->selectOnShow && appeared) {
+        SetFocus(state, b, true);
+        break;
+      }
+    }
+  }
+  state.reachable.assign(reachable.begin(), reachable.end());
+  auto showFocus = [&] {
+    state.padMode = true;
+    SetFocus(state, state.focus.Get() ? state.focus.Get() : FirstOf(reachable, screen), true);
+  };
+
+  // Directions move the focus (the first press only shows it).
+  static constexpr struct {
+    const char* name;
+    Vec2 dir;
+  } kDirections[] = {{"NavUp", {0, -1}}, {"NavDown", {0, 1}}, {"NavLeft", {-1, 0}}, {"NavRight", {1, 0}}};
+  for (const auto& d : kDirections) {
+    if (!input.GetButtonDown(d.name)) continue;
+    state.padMode = true;
+    Button* from = state.focus.Get();
+    if (!from || !state.focusShown) {
+      showFocus();
+      continue;
+    }
+    std::vector<Vec2> centres;
+    for (Button* b : reachable) centres.push_back(ScreenCenter(*b, screen));
+    const int next = NextInDirection(ScreenCenter(*from, screen), d.dir, centres);
+    if (next >= 0) SetFocus(state, reachable[static_cast<std::size_t>(next)], true);
+  }
+
+  // Shortcuts click the topmost reachable button that lists them.
+  for (const char* name : {"Pause", "Cancel"}) {
+    if (!input.GetButtonDown(name)) continue;
+    Button* target = nullptr;
+    for (Button* b : reachable) {
+      if (std::find(b->shortcuts.begin(), b->shortcuts.end(), name) != b->shortcuts.end()) target = b;
+    }
+    state.padMode = true;  // panels that this opens may take the focus
+    if (target) {
+      target->Click();
+    } else if (std::string_view(name) == "Cancel") {
+      SetFocus(state, state.focus.Get(), false);
+    }
+  }
+
+  if (input.GetButtonDown("Submit")) {
+    if (Button* f = state.focus.Get(); f && state.focusShown)
+      f->Click();
+    else
+      showFocus();
+  }
+
+  if (input.PointerPressed()) {
     if (Button* old = state.pressed.Get()) old->pressed = false;
-    Button* hit = ButtonAt(w, input.mousePosition(), screen);
+    state.pressed = nullptr;
+    state.dragged = nullptr;
+    state.padPress = false;
+    Button* hit = nullptr;
+    if (input.PointerFromPad()) {
+      state.padMode = true;
+      // A gamepad press has no place: it is the focused button's, or the game's tap.
+      if (state.focus.Get() && state.focusShown) {
+        hit = state.focus.Get();
+        state.padPress = true;
+      } else if (!PadTaps(w) && !reachable.empty()) {
+        showFocus();
+        input.CapturePointer();
+      }
+    } else {
+      state.padMode = false;
+      SetFocus(state, state.focus.Get(), false);  // touch and mouse hide the focus
+      hit = ButtonAt(w, input.mousePosition(), screen);
+      state.dragged = hit ? nullptr : SliderAt(w, input.mousePosition(), screen);
+      if (state.dragged.Get()) input.CapturePointer();
+    }
     state.pressed = hit;
-    if (hit) hit->pressed = true;
-    state.dragged = hit ? nullptr : SliderAt(w, input.mousePosition(), screen);
+    if (hit) {
+      hit->pressed = true;
+      input.CapturePointer();
+    }
   }
   if (Slider* s = state.dragged.Get()) {
     if (s->IsActiveAndEnabled() && s->interactable) s->SetValue(s->ValueAt(input.mousePosition(), screen));
-    if (input.GetMouseButtonUp() || !input.GetMouseButton()) state.dragged = nullptr;
+    if (input.PointerReleased() || !input.PointerHeld()) state.dragged = nullptr;
   }
-  if (input.GetMouseButtonUp()) {
+  if (input.PointerReleased()) {
     Button* held = state.pressed.Get();
+    const bool pad = state.padPress;
     state.pressed = nullptr;
+    state.padPress = false;
     if (!held) return;
     held->pressed = false;
-    // A click needs the release over the same button, and the button still clickable.
-    if (held->IsActiveAndEnabled() && held->interactable && ButtonAt(w, input.mousePosition(), screen) == held) {
-      held->Click();
-    }
+    // A click needs the release over the same button (a gamepad's: the focus still on it),
+    // and the button still clickable.
+    const bool over = pad ? state.focus.Get() == held : ButtonAt(w, input.mousePosition(), screen) == held;
+    if (Usable(held) && over) held->Click();
   }
 }
 
@@ -125,7 +295,8 @@ Vec2 ScreenCenter(const Button& button, Vec2 screen) {
   return rt ? rt->ScreenRect(screen).center() : screen * 0.5f;
 }
 
-// No scene keys: the component only marks the scene as one that takes clicks.
-TETHER_REGISTER(EventSystem, "EventSystem", );
+// Scene keys: padTaps (bool: a gamepad press with no focus shown is the game's tap; the
+// levels set it, menus leave it off).
+TETHER_REGISTER(EventSystem, "EventSystem", .Field("padTaps", &EventSystem::padTaps));
 
 }  // namespace tether

@@ -4,6 +4,7 @@
 
 #include "platform/ui/Canvas.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/Screen.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace tether {
@@ -39,10 +40,23 @@ RectTransform::Frame RectTransform::FrameOf(const GameObject& object, Vec2 scree
   // A canvas is the root: its rectangle is the screen in canvas units.
   if (const Canvas* c = object.GetComponent<Canvas>()) return {{0, 0}, c->Size(screen), {1, 1}, {0, 0}};
   // Without a canvas above, widgets lay out against the reference screen.
-  const Frame parent = object.parent() ? FrameOf(*object.parent(), screen) : Frame{{0, 0}, {1920, 1080}, {1, 1}, {0, 0}};
   const RectTransform* rt = object.GetComponent<RectTransform>();
+  const Canvas* rootCanvas = object.parent() ? object.parent()->GetComponent<Canvas>() : nullptr;
+  const Frame parent = rootCanvas && rt && !rt->ignoreSafeArea ? SafeFrame(*rootCanvas, screen)
+                       : object.parent()                         ? FrameOf(*object.parent(), screen)
+                                                                 : Frame{{0, 0}, {1920, 1080}, {1, 1}, {0, 0}};
   // A plain object between widgets passes its parent's rectangle through.
   return rt ? Place(*rt, parent) : parent;
+}
+
+RectTransform::Frame RectTransform::SafeFrame(const Canvas& canvas, Vec2 screen) {
+  const Vec2 size = canvas.Size(screen);
+  const float k = canvas.ScaleFactor(screen);
+  const Insets in = Screen::safeInsets();
+  // Canvas units are y up: the bottom inset moves the origin, the top one only shrinks.
+  const Vec2 min{in.left / k, in.bottom / k};
+  const Vec2 safe{std::max(0.0f, size.x - (in.left + in.right) / k), std::max(0.0f, size.y - (in.top + in.bottom) / k)};
+  return {min, safe, {1, 1}, {0, 0}};
 }
 
 UiRect RectTransform::CanvasRect(Vec2 screen) const {
@@ -61,13 +75,14 @@ UiRect RectTransform::ScreenRect(Vec2 screen) const {
 
 UiRect RectTransform::ScreenRect() const { return ScreenRect(Canvas::ScreenSize()); }
 
-// Scene keys (canvas units, y up): anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta.
-// The scale is the object's "scale".
+// Scene keys (canvas units, y up): anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta,
+// ignoreSafeArea (bool). The scale is the object's "scale".
 TETHER_REGISTER(RectTransform, "RectTransform",
                 .Field("anchorMin", &RectTransform::anchorMin)
                 .Field("anchorMax", &RectTransform::anchorMax)
                 .Field("pivot", &RectTransform::pivot)
                 .Field("anchoredPosition", &RectTransform::anchoredPosition)
-                .Field("sizeDelta", &RectTransform::sizeDelta));
+                .Field("sizeDelta", &RectTransform::sizeDelta)
+                .Field("ignoreSafeArea", &RectTransform::ignoreSafeArea));
 
 }  // namespace tether

@@ -24,6 +24,9 @@ class RectTransform : public Component {
   Vec2 pivot{0.5f, 0.5f};           ///< fraction of this rectangle that anchoredPosition places
   Vec2 anchoredPosition{0, 0};      ///< canvas units from the anchors' reference point to the pivot
   Vec2 sizeDelta{100, 100};         ///< canvas units added to the anchors' span
+  /// A widget straight under a canvas lays out against the screen's safe area (clear of
+  /// notches and rounded corners); set for full-screen backdrops that should reach the edges.
+  bool ignoreSafeArea = false;
 
   void SetAnchoredPosition(Vec2 p) { anchoredPosition = p; }
   void SetSizeDelta(Vec2 s) { sizeDelta = s; }
@@ -46,6 +49,8 @@ class RectTransform : public Component {
     Vec2 ToCanvas(Vec2 p) const { return {p.x * scale.x + offset.x, p.y * scale.y + offset.y}; }
   };
   static Frame FrameOf(const GameObject& object, Vec2 screen);
+  /// The safe area of a canvas in its own units (the whole canvas when there are no insets).
+  static Frame SafeFrame(const Canvas& canvas, Vec2 screen);
 };
 
 }  // namespace tether

@@ -162,6 +162,17 @@ void UiRenderer::DrawObject(GameObject& o, const Canvas& canvas, DrawList& list,
       draw(t->texture, lmin, lmin + size, {0, 0}, {1, 1}, Multiply(text->color, tint));
     }
   }
+
+  // The gamepad and keyboard focus: a bright frame just outside the button, drawn over it.
+  if (const Button* b = o.GetComponent<Button>(); b && b->focused) {
+    constexpr float kGap = 8, kWidth = 7;
+    constexpr Color kFocus{1.0f, 0.88f, 0.25f, 1};
+    const Vec2 a = f.min - Vec2{kGap, kGap}, c = f.min + f.size + Vec2{kGap, kGap};
+    draw(0, a, {c.x, a.y + kWidth}, {0, 0}, {1, 1}, kFocus);
+    draw(0, {a.x, c.y - kWidth}, c, {0, 0}, {1, 1}, kFocus);
+    draw(0, a, {a.x + kWidth, c.y}, {0, 0}, {1, 1}, kFocus);
+    draw(0, {c.x - kWidth, a.y}, c, {0, 0}, {1, 1}, kFocus);
+  }
 }
 
 }  // namespace tether

@@ -1,5 +1,5 @@
 // Clicks: a press and a release over a button call its bound operations once, with their
-// argument; anything else does not. The game still sees the press.
+// argument; anything else does not. A press on a button is the UI's: game code never sees it.
 #include <gtest/gtest.h>
 
 #include "unit/platform/ui/UiTestSupport.h"
@@ -45,27 +45,28 @@ TEST_F(ButtonClicks, PressAndReleaseOverTheButtonCallsItsOperationOnceWithTheArg
   Click({960, 540}, {960, 540});
   EXPECT_EQ(probe->calls, 1);
   EXPECT_EQ(probe->sum, 3);
-  EXPECT_EQ(probe->pointerDowns, 1) << "the press also reaches game code";
+  EXPECT_EQ(probe->pointerDowns, 0) << "a tap on a button is not also a tap for the game";
   EXPECT_EQ(Find<Button>("PlayButton")->clicks, 1);
   Frames(3);
   EXPECT_EQ(probe->calls, 1) << "nothing more without another press";
 }
 
 TEST_F(ButtonClicks, OnlyAPressAndReleaseBothOverTheButtonClick) {
-  struct Case { const char* what; Vec2 down, up; int calls; };
+  struct Case { const char* what; Vec2 down, up; int calls; bool gameSees; };
   const Case cases[] = {
-      {"both inside, near the corners", {861, 491}, {1059, 589}, 1},
-      {"both outside", {100, 100}, {100, 100}, 0},
-      {"pressed inside, released outside", {960, 540}, {1200, 540}, 0},
-      {"pressed outside, released inside", {1200, 540}, {960, 540}, 0},
-      {"just past the bottom edge", {960, 591}, {960, 591}, 0},
+      {"both inside, near the corners", {861, 491}, {1059, 589}, 1, false},
+      {"both outside", {100, 100}, {100, 100}, 0, true},
+      {"pressed inside, released outside", {960, 540}, {1200, 540}, 0, false},
+      {"pressed outside, released inside", {1200, 540}, {960, 540}, 0, true},
+      {"just past the bottom edge", {960, 591}, {960, 591}, 0, true},
   };
   Build();
   for (const Case& c : cases) {
     probe->calls = 0;
+    probe->pointerDowns = 0;
     Click(c.down, c.up);
     EXPECT_EQ(probe->calls, c.calls) << c.what;
-    EXPECT_EQ(probe->pointerDowns > 0, true) << c.what << ": the game always sees the press";
+    EXPECT_EQ(probe->pointerDowns > 0, c.gameSees) << c.what << ": the game sees presses off the buttons only";
   }
 }
 

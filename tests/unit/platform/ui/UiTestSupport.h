@@ -11,6 +11,7 @@
 
 #include "platform/scene/Assets.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -43,6 +44,8 @@ class UiWorld : public ::testing::Test {
     Canvas::SetScreenSize({1920, 1080});
     assets = std::make_shared<Assets>("");
     world = std::make_unique<World>(WorldSetup{assets, "", 1});
+    // As the app does: the UI sees input before any component.
+    world->afterInput = [w = world.get()] { EventSystem::Route(*w); };
   }
   void TearDown() override {
     world.reset();

@@ -6,3 +6,9 @@ set_tests_properties(cli_contract PROPERTIES LABELS cli TIMEOUT 300)
 # The autopilot finishes levels 1 to 5 and the progress is banked, saved and loaded again.
 add_test(NAME cli_autopilot_levels COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/run_autopilot_tests.sh $<TARGET_FILE:tetherline>)
 set_tests_properties(cli_autopilot_levels PROPERTIES LABELS cli TIMEOUT 600)
+
+# The shipped menu headless: the start scene, level buttons by "levelAt", the shop after a
+# milestone and the power-up it sells, the autopilot's shield.
+add_test(NAME cli_menu COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/run_menu_tests.sh $<TARGET_FILE:tetherline>
+  ${PROJECT_SOURCE_DIR}/tools/dotnet/WriteGameData.cs)
+set_tests_properties(cli_menu PROPERTIES LABELS cli TIMEOUT 300)

@@ -11,3 +11,9 @@ set_tests_properties(cli_autopilot_levels PROPERTIES LABELS cli TIMEOUT 600)
 add_test(NAME cli_level_flow
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/run_flow_tests.sh $<TARGET_FILE:tetherline> ${CMAKE_CURRENT_SOURCE_DIR}/cli/flow)
 set_tests_properties(cli_level_flow PROPERTIES LABELS cli TIMEOUT 300)
+
+# The shipped menu headless: the start scene, level buttons by "levelAt", the shop after a
+# milestone and the power-up it sells, the autopilot's shield.
+add_test(NAME cli_menu COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/run_menu_tests.sh $<TARGET_FILE:tetherline>
+  ${PROJECT_SOURCE_DIR}/tools/dotnet/WriteGameData.cs)
+set_tests_properties(cli_menu PROPERTIES LABELS cli TIMEOUT 300)

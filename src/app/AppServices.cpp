@@ -35,6 +35,8 @@ AppServices::AppServices(World& world, Platform& platform, const CommandLine& op
   if (!prefs) prefs = std::make_unique<tether::Preferences>(world.dataDir());
   // This build runs on desktops: quitting ends the run loop; a phone backend would go to the
   // background instead.
+  // What the scenes play goes to the platform's audio output (a silent device headless).
+  if (!world.services().audio) world.services().audio = platform.CreateAudioDevice();
   AppHost& host = AppHost::Of(world);
   host.desktop = true;
   host.openUrl = [&platform](const std::string& url) { return platform.OpenUrl(url); };

@@ -27,6 +27,7 @@ namespace {
 constexpr float kGrabRange = 11.0f;     // metres: hinges farther than this are not worth a press
 constexpr float kBodyMargin = 0.55f;    // the character's half size plus a little room
 constexpr float kDashReach = 7.0f;      // metres ahead that a dash covers comfortably
+constexpr float kShieldReach = 2.0f;    // metres ahead at which a bought shield goes up
 constexpr int kMaxHoldFrames = 60 * 6;  // let go after six seconds whatever happens
 
 constexpr float kPredictStep = 1.0f / 60.0f;  // seconds between the points of a foreseen path
@@ -152,12 +153,32 @@ bool Autopilot::ClickContinue(Input& input) {
   return true;
 }
 
+bool Autopilot::UseShield(Input& input, Vec2 p, const std::vector<Box>& hazards) {
+  Player* player = Player::instance.Get();
+  if (shieldClick_) {
+    input.QueuePointer(false, clickAt_);
+    shieldClick_ = false;
+    return true;
+  }
+  GameObject* button = player ? player->shieldogbj.Get() : nullptr;
+  if (!button || !button->activeInHierarchy() || player->isShield || holding_) return false;
+  bool hitAhead = false;
+  for (const Box& b : hazards) {
+    hitAhead = hitAhead || (b.min.x > p.x && b.min.x < p.x + kShieldReach && b.min.y < p.y + 1.0f && b.max.y > p.y - 1.0f);
+  }
+  if (!hitAhead || !locate_(*button, clickAt_)) return false;
+  input.QueuePointer(true, clickAt_);
+  shieldClick_ = true;
+  return true;
+}
+
 void Autopilot::Think(Input& input, Vec2 screenSize) {
   if (world_.activeSceneIndex() != lastScene_) {
     lastScene_ = world_.activeSceneIndex();
     holding_ = false;
     tapStage_ = clickStage_ = cooldown_ = 0;
     finishSeen_ = false;
+    shieldClick_ = false;
   }
   const Vec2 centre = screenSize * 0.5f;
   if (ClickContinue(input)) return;
@@ -219,6 +240,7 @@ void Autopilot::Think(Input& input, Vec2 screenSize) {
   std::vector<Vec2> hinges;
   for (GameObject* h : world_.FindGameObjectsWithTag("hinge")) hinges.push_back(h->transform().position().xy());
   const std::vector<Box> hazards = Hazards();
+  if (UseShield(input, p, hazards)) return;
 
   if (holding_) {
     ++framesHeld_;

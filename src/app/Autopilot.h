@@ -6,7 +6,8 @@
 //
 // Each frame it looks at the character and decides whether to press (hook the hinge the hook
 // would take), when to let go (the throw clears the hazards and reaches another hinge or safe
-// ground), when to double-tap (the big coin is in dash reach) and when to press "Continue".
+// ground), when to double-tap (the big coin is in dash reach), when to raise a bought shield (a
+// hazard is about to be hit) and when to press "Continue".
 // Throws and swings are foreseen by the physics layer's own path prediction.
 #include <algorithm>
 #include <cstdlib>
@@ -41,6 +42,8 @@ class Autopilot {
                    const std::vector<Vec2>& hinges) const;
   std::vector<Box> Hazards() const;
   bool ClickContinue(Input& input);
+  /// Raises a bought shield when a hazard is about to be hit; true while its click runs.
+  bool UseShield(Input& input, Vec2 position, const std::vector<Box>& hazards);
 
   World& world_;
   ButtonLocator locate_;
@@ -49,6 +52,7 @@ class Autopilot {
   int cooldown_ = 0;        // frames before the next decision after a press or release
   int tapStage_ = 0;        // double tap in progress: 1 = first press down, 2 = released, 3 = second down
   int clickStage_ = 0;
+  bool shieldClick_ = false;  // the shield button is pressed; released next frame
   Vec2 clickAt_;
   double panelSeenAt_ = -1;  // real time at which the level-finished panel was first seen
   long long lastScene_ = -1;

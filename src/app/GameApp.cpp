@@ -152,6 +152,8 @@ int Run(const CommandLine& options, const char* argv0) {
   // Scripted, timed or pictured runs simulate fixed frames even in a window, so that they
   // replay exactly as headless; the window still paces itself in real time.
   const bool fixedFrames = options.headless || options.input || options.dtGiven || options.screenshot;
+  int screenshots = 0;
+  bool f12Before = false;
   for (long long frame = 0; !quit && (!options.frames || frame < *options.frames); ++frame) {
     Input& input = world.input();
     if (!platform->PumpEvents(input)) break;
@@ -163,6 +165,15 @@ int Run(const CommandLine& options, const char* argv0) {
     const bool foreground = platform->IsForeground();
     if (AudioDevice* audio = world.services().audio.get()) audio->SetPaused(!foreground);
     world.RunFrame(foreground ? (fixedFrames ? options.dt : seconds) : 0.0);
+    // F12: a picture of this frame into the data directory, for players and for tests that
+    // walk the game through its window.
+    const bool f12 = input.GetKey("F12");  // held: the frame's down flags are gone by now
+    if (f12 && !f12Before) {
+      const fs::path shot = fs::path(dataDir) / "screenshots" / ("shot-" + std::to_string(++screenshots) + ".png");
+      fs::create_directories(shot.parent_path(), ec);
+      if (platform->SaveScreenshot(shot)) Log::Info("screenshot " + shot.string());
+    }
+    f12Before = f12;
     if (options.screenshot && frame == options.screenshotFrame) {
       if (!platform->SaveScreenshot(*options.screenshot)) Log::Warning("screenshots need a window; none written");
     }

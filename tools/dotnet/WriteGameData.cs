@@ -55,6 +55,18 @@ class GameData
     }
 
     public void SetCoins(int value) { coins = value; }
+
+    /// 400 coins and no power-up yet: enough for the Shield (350), not for two items.
+    public static GameData ShopReady()
+    {
+        var data = Distinctive();
+        data.isMusicOn = false;
+        data.isshield = false;
+        data.selectedWeapon = 0;
+        data.coins = 400;
+        data.weapons = new bool[] { true, false, false, false, false, false };
+        return data;
+    }
 }
 
 // Stands in for a later version of the record: it serialises itself under the name GameData.
@@ -96,7 +108,7 @@ static class WriteGameData
     {
         if (args.Length != 2)
         {
-            Console.Error.WriteLine("usage: WriteGameData.exe OUTPUT basic|nullarray|reshaped");
+            Console.Error.WriteLine("usage: WriteGameData.exe OUTPUT basic|nullarray|reshaped|shop");
             return 2;
         }
         object record;
@@ -109,6 +121,7 @@ static class WriteGameData
                 record = data;
                 break;
             case "reshaped": record = new ReshapedGameData(); break;
+            case "shop": record = GameData.ShopReady(); break;
             default:
                 Console.Error.WriteLine("unknown variant " + args[1]);
                 return 2;

@@ -90,7 +90,7 @@ class Level:
         self.add("WallDetect", x, -0.5)
         self.ground(x, x + 45)
 
-    def write(self, settings):
+    def write(self, settings, file_name=None):
         end = self.finish_x + 18 + 11 + 16
         level = {
             "template": "Level", "name": "Level",
@@ -103,7 +103,7 @@ class Level:
             },
         }
         scene = {"//": f"Level {self.number}: {self.title}.", "objects": [{"template": "GameController"}, level, *self.objects]}
-        path = os.path.join(ROOT, "scenes", f"level{self.number:02d}.json")
+        path = os.path.join(ROOT, "scenes", file_name or f"level{self.number:02d}.json")
         with open(path, "w") as f:
             json.dump(scene, f, indent=1)
             f.write("\n")
@@ -235,6 +235,28 @@ def level5():
     return lv, {}
 
 
+def test_milestone():
+    """Loaded by path in tests: a short run to the finish that counts as level 15, the Shield's
+    milestone, until the real level 15 is made."""
+    lv = Level(15, "test stand-in for the level-15 milestone: a short run to the finish")
+    lv.ground(-20, 14)
+    lv.finish(14)
+    # A run that starts here has not been through the menu, which makes the first shop of a run;
+    # this one stands in for it, so that the milestone can open the menu's shop panel.
+    lv.objects.append({"name": "ShopSystem", "components": [{"type": "ShopSystem"}]})
+    return lv, {}
+
+
+def test_spike():
+    """Loaded by path in tests: one spike across the run and nothing to swing on, so only a
+    shield gets the character past it."""
+    lv = Level(4, "test level: a single spike in the way")
+    lv.ground(-20, 24)
+    lv.spikes(6, 7)
+    lv.finish(24)
+    return lv, {}
+
+
 def main():
     for name, body in templates.all_templates().items():
         with open(os.path.join(ROOT, "templates", f"{name}.json"), "w") as f:
@@ -243,6 +265,9 @@ def main():
     for make in (level1, level2, level3, level4, level5):
         lv, settings = make()
         lv.write(settings)
+    for make, file_name in ((test_milestone, "test_milestone15.json"), (test_spike, "test_spike.json")):
+        lv, settings = make()
+        lv.write(settings, file_name)
     with open(os.path.join(ROOT, "scenes", "menu.json"), "w") as f:
         json.dump(menu.menu_scene(), f, indent=1)
         f.write("\n")

@@ -219,7 +219,7 @@ def main_menu_component():
 
 def menu_scene():
     music = sound("Music", "music_menu", volume=0.45, loop=True, play=True)
-    music["components"][0]["music"] = True
+    music["components"][0]["music"] = True  # the player's music volume applies
     return {
         "//": "Scene 0, the main menu (written by tools/levels/make_levels.py). The level flow returns here.",
         "objects": [

@@ -229,6 +229,12 @@ def camera():
     }
 
 
+def level_music():
+    music = sound("Music", "music_level", volume=0.45, loop=True, play=True)
+    music["components"][0]["music"] = True  # the player's music volume applies
+    return music
+
+
 def level_base():
     gc = "GameplayController"
     return {
@@ -244,7 +250,7 @@ def level_base():
                 "pauseBtn": "PauseButton", "winSound": "GameplayController/WinSound",
                 "doubleCoinsSound": "GameplayController/DoubleCoinsSound"}],
              "children": [sound("ClickSound", "click"), sound("WinSound", "win"), sound("DoubleCoinsSound", "bigcoin"),
-                          sound("Music", "music_level", volume=0.45, loop=True, play=True)]},
+                          level_music()]},
             # A gamepad's A with no menu focus shown is the tap that hooks.
             {"name": "EventSystem", "components": [{"type": "EventSystem", "padTaps": True}]},
             camera(),

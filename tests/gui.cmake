@@ -9,7 +9,7 @@ add_test(NAME gui_playback_matches_headless
 set_tests_properties(gui_playback_matches_headless PROPERTIES LABELS gui TIMEOUT 300 RUN_SERIAL ON)
 
 # Touch and gamepad through the real SDL backend: finger events pushed into SDL's queue and a
-# virtual game controller (SDL_JoystickAttachVirtual) play the shipped title and level 1.
+# virtual game controller (SDL_JoystickAttachVirtual) play the shipped menu and levels 1 and 2.
 add_executable(sdl_input_check ${CMAKE_CURRENT_LIST_DIR}/gui/sdl_input_check.cpp)
 target_link_libraries(sdl_input_check PRIVATE tether_core)
 target_compile_definitions(sdl_input_check PRIVATE TETHER_TEST_ASSETS="${PROJECT_SOURCE_DIR}/assets")

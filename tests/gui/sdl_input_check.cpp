@@ -3,9 +3,10 @@
 // SDL_JoystickAttachVirtual drive the shipped scenes frame by frame, as the game's loop does.
 //   touch:   a finger hooks, a second finger during the swing leaves it held, the first
 //            finger's lift lets go, and a tap on the pause button pauses without hooking;
-//   gamepad: plugged in while running, A brings up the focus on the title and starts level 1,
-//            A hooks, Start pauses with the focus on Resume, B resumes, the d-pad walks the
-//            pause panel to Home and A goes back to the title; unplugged and plugged again.
+//   gamepad: plugged in while running, A brings up the focus in the menu, opens the level
+//            select (B goes back), the d-pad walks to level 2 and A opens it; A hooks, Start
+//            pauses with the focus on Resume, B resumes, the d-pad walks the pause panel to
+//            Home and A goes back to the menu; unplugged and plugged in again.
 #include <SDL.h>
 #include <unistd.h>
 
@@ -158,9 +159,16 @@ SDL_Joystick* Plug() {
 }
 
 void Gamepad(const fs::path& data) {
+  fs::create_directories(data);
+  std::FILE* prefs = std::fopen((data / "prefs.json").string().c_str(), "w");
+  if (prefs) {
+    std::fputs("{\"levelAt\": 2}\n", prefs);  // levels 1 and 2 open in the level select
+    std::fclose(prefs);
+  }
   Game g(data);
   g.world->LoadSceneNow("menu");
-  g.Step(5);
+  // Until the opening transition has gone nothing can be reached.
+  g.StepUntil([&] { return !EventSystem::Reachable(*g.world, Screen::size()).empty(); }, 300);
   SDL_Joystick* pad = Plug();
   Check(pad != nullptr, std::string("gamepad: a virtual controller attaches ") + (pad ? "" : SDL_GetError()));
   if (!pad) return;
@@ -170,6 +178,7 @@ void Gamepad(const fs::path& data) {
     SDL_JoystickSetVirtualButton(pad, b, 0);
     g.Step(2);
   };
+  auto settle = [&] { g.Step(45); };  // the menu's panels slide for half a second
   g.Step(2);
   auto connected = [&] {
     int n = 0;
@@ -179,9 +188,24 @@ void Gamepad(const fs::path& data) {
   Check(connected() == 1, "gamepad: plugged in while running, it is taken up once");
 
   press(SDL_CONTROLLER_BUTTON_A);
-  Check(g.Focused() == "PlayButton", "gamepad: on the title A shows the focus on Play (" + g.Focused() + ")");
+  Check(g.Focused() == "PlayButton", "gamepad: in the menu A shows the focus on Play (" + g.Focused() + ")");
   press(SDL_CONTROLLER_BUTTON_A);
-  Check(g.StepUntil([&] { return g.world->activeSceneIndex() == 1; }, 300), "gamepad: A on Play starts level 1");
+  settle();
+  Check(g.Focused() == "LevelButton 1", "gamepad: the level select takes the focus on level 1 (" + g.Focused() + ")");
+  press(SDL_CONTROLLER_BUTTON_B);
+  settle();
+  Check(g.Focused() == "PlayButton", "gamepad: B goes back to the main panel (" + g.Focused() + ")");
+  press(SDL_CONTROLLER_BUTTON_A);
+  settle();
+  press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+  Check(g.Focused() == "LevelButton 2", "gamepad: the d-pad moves to level 2 (" + g.Focused() + ")");
+  press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+  Check(!g.Focused().empty() && g.Focused() != "LevelButton 3",
+        "gamepad: the locked level 3 is out of reach (" + g.Focused() + ")");
+  press(SDL_CONTROLLER_BUTTON_DPAD_UP);  // from the Back button below
+  Check(g.Focused() == "LevelButton 2", "gamepad: and up to level 2 (" + g.Focused() + ")");
+  press(SDL_CONTROLLER_BUTTON_A);
+  Check(g.StepUntil([&] { return g.world->activeSceneName() == "level02"; }, 400), "gamepad: A opens level 2");
 
   Check(g.StepUntil([&] { return g.HingeNear(); }, 600), "gamepad: the character reaches a hinge");
   SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
@@ -209,7 +233,8 @@ void Gamepad(const fs::path& data) {
   Check(g.Focused() == "RestartButton", "gamepad: the stick moves the focus too (" + g.Focused() + ")");
   press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
   press(SDL_CONTROLLER_BUTTON_A);
-  Check(g.StepUntil([&] { return g.world->activeSceneIndex() == 0; }, 600), "gamepad: Home goes back to the title");
+  Check(g.StepUntil([&] { return g.world->activeSceneIndex() == 0; }, 600), "gamepad: Home goes back to the menu");
+  g.Step(30);
 
   // Unplugged and plugged in again.
   SDL_JoystickClose(pad);
@@ -218,8 +243,8 @@ void Gamepad(const fs::path& data) {
   pad = Plug();
   g.Step(3);
   Check(pad && connected() == 2, "gamepad: unplugged and plugged in again, it is taken up again");
-  press(SDL_CONTROLLER_BUTTON_A);
-  Check(g.Focused() == "PlayButton", "gamepad: the replugged pad works");
+  press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  Check(!g.Focused().empty(), "gamepad: the replugged pad works (" + g.Focused() + ")");
   if (pad) SDL_JoystickClose(pad);
 }
 

@@ -36,8 +36,11 @@ def wide_button(name, caption, pos, *calls, size=(460, 120), color=INK_SOFT, cap
 
 
 def panel(name, pos, children, components=()):
-    """A full-screen panel; MainMenu moves its anchored position."""
-    return ui(name, [0, 0], pos, [0, 0], *components, anchor_max=[1, 1], children=children)
+    """A full-screen panel; MainMenu moves its anchored position. Parked, it is hidden: a 4:3
+    screen's taller canvas would otherwise show its edge."""
+    p = ui(name, [0, 0], pos, [0, 0], *components, anchor_max=[1, 1], children=children)
+    p["components"][0]["hideWhenParked"] = True
+    return p
 
 
 def title(value, y=290):

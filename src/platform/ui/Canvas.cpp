@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/GameObject.h"
 #include "platform/anim/TweenRunner.h"
-#include "platform/scene/TypeRegistry.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/ui/RectTransform.h"
 
 namespace tether {
 
@@ -37,13 +38,27 @@ std::vector<Canvas*> Canvas::RootCanvases(World& world) {
     if (o->parent() && o->parent()->GetComponentInParent<Canvas>()) continue;  // nested: drawn with its root
     out.push_back(c);
   }
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return out;
 }
 
 namespace {
+// A panel parked mostly off the screen is neither drawn nor clicked: on a screen taller than
+// the one it was laid out for, its edge would otherwise show.
+bool Parked(const GameObject& o) {
+  const RectTransform* rt = o.GetComponent<RectTransform>();
+  if (!rt || !rt->hideWhenParked) return false;
+  const Vec2 screen = Canvas::ScreenSize();
+  const UiRect r = rt->ScreenRect(screen);
+  const float w = std::max(0.0f, std::min(r.max.x, screen.x) - std::max(r.min.x, 0.0f));
+  const float h = std::max(0.0f, std::min(r.max.y, screen.y) - std::max(r.min.y, 0.0f));
+  const Vec2 size = r.size();
+  return size.x <= 0 || size.y <= 0 || w * h < 0.5f * size.x * size.y;
+}
+
 void Visit(GameObject& o, const std::function<void(GameObject&)>& visit) {
-  if (!o.activeInHierarchy()) return;
+  if (!o.activeInHierarchy() || Parked(o)) return;
   visit(o);
   for (GameObject* c : o.children()) Visit(*c, visit);
 }
@@ -58,7 +73,7 @@ void Canvas::Update() { TweenRunner::Of(world()).Tick(); }
 // Scene keys: referenceResolution [w, h], matchWidthOrHeight (0..1), sortingOrder.
 TETHER_REGISTER(Canvas, "Canvas",
                 .Field("referenceResolution", &Canvas::referenceResolution)
-                .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-                .Field("sortingOrder", &Canvas::sortingOrder));
+                    .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+                    .Field("sortingOrder", &Canvas::sortingOrder));
 
 }  // namespace tether

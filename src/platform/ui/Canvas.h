@@ -30,7 +30,9 @@ class Canvas : public Component {
   /// by sortingOrder, then creation order. The last one is on top.
   static std::vector<Canvas*> RootCanvases(World& world);
   /// Calls `visit` for this canvas's object and every active object below it, parents before
-  /// children, siblings in order: the order widgets are drawn in (later on top).
+  /// children, siblings in order: the order widgets are drawn in (later on top). Widgets
+  /// marked hideWhenParked that are less than half on the screen are left out with their
+  /// children.
   void VisitInDrawOrder(const std::function<void(GameObject&)>& visit) const;
 
   // Advances the world's tweens (once per frame whoever calls first); see TweenRunner.

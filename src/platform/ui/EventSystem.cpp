@@ -112,8 +112,10 @@ std::vector<Button*> EventSystem::Reachable(World& world, Vec2 screen) {
     canvas->VisitInDrawOrder([&](GameObject& o) {
       Button* b = o.GetComponent<Button>();
       if (!Usable(b) || !o.GetComponent<RectTransform>()) return;
-      // Covered by a panel drawn above it: out of reach until the panel goes.
-      if (ButtonAt(world, ScreenCenter(*b, screen), screen) != b) return;
+      // Parked off the screen, or covered by a panel drawn above it: out of reach for now.
+      const Vec2 c = ScreenCenter(*b, screen);
+      if (c.x < 0 || c.y < 0 || c.x > screen.x || c.y > screen.y) return;
+      if (ButtonAt(world, c, screen) != b) return;
       out.push_back(b);
     });
   }
@@ -121,17 +123,21 @@ std::vector<Button*> EventSystem::Reachable(World& world, Vec2 screen) {
 }
 
 int EventSystem::NextInDirection(Vec2 from, Vec2 dir, const std::vector<Vec2>& candidates) {
+  // Those within 45 degrees of the direction come first; the others only when none is.
   int best = -1;
   float bestScore = 0;
+  bool bestInCone = false;
   for (std::size_t i = 0; i < candidates.size(); ++i) {
     const Vec2 d = candidates[i] - from;
     const float ahead = d.x * dir.x + d.y * dir.y;
     if (ahead <= 1) continue;  // behind, beside or the same place
     const float sideways = std::abs(d.x * dir.y - d.y * dir.x);
     const float score = ahead + 2 * sideways;
-    if (best < 0 || score < bestScore) {
+    const bool inCone = sideways <= ahead;
+    if (best < 0 || (inCone && !bestInCone) || (inCone == bestInCone && score < bestScore)) {
       best = static_cast<int>(i);
       bestScore = score;
+      bestInCone = inCone;
     }
   }
   return best;

@@ -47,11 +47,12 @@ class EventSystem : public Component {
   static Slider* SliderAt(World& world, Vec2 screenPoint, Vec2 screen);
   /// The button with the focus, if any (whether or not it is shown).
   static Button* FocusedButton(World& world);
-  /// Buttons that the focus can reach now, in draw order (the last is on top).
+  /// Buttons that the focus can reach now (centre on the screen and not covered), in draw
+  /// order (the last is on top).
   static std::vector<Button*> Reachable(World& world, Vec2 screen);
   /// Of `candidates` (screen rectangle centres), the index the focus moves to from `from` in
   /// direction `dir` (screen pixels, y down), or -1: the nearest ahead, sideways distance
-  /// counting double.
+  /// counting double, those within 45 degrees of the direction before any other.
   static int NextInDirection(Vec2 from, Vec2 dir, const std::vector<Vec2>& candidates);
 };
 

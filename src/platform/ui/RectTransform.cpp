@@ -76,13 +76,14 @@ UiRect RectTransform::ScreenRect(Vec2 screen) const {
 UiRect RectTransform::ScreenRect() const { return ScreenRect(Canvas::ScreenSize()); }
 
 // Scene keys (canvas units, y up): anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta,
-// ignoreSafeArea (bool). The scale is the object's "scale".
+// ignoreSafeArea (bool), hideWhenParked (bool). The scale is the object's "scale".
 TETHER_REGISTER(RectTransform, "RectTransform",
                 .Field("anchorMin", &RectTransform::anchorMin)
                 .Field("anchorMax", &RectTransform::anchorMax)
                 .Field("pivot", &RectTransform::pivot)
                 .Field("anchoredPosition", &RectTransform::anchoredPosition)
                 .Field("sizeDelta", &RectTransform::sizeDelta)
-                .Field("ignoreSafeArea", &RectTransform::ignoreSafeArea));
+                .Field("ignoreSafeArea", &RectTransform::ignoreSafeArea)
+                .Field("hideWhenParked", &RectTransform::hideWhenParked));
 
 }  // namespace tether

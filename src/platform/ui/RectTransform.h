@@ -27,6 +27,9 @@ class RectTransform : public Component {
   /// A widget straight under a canvas lays out against the screen's safe area (clear of
   /// notches and rounded corners); set for full-screen backdrops that should reach the edges.
   bool ignoreSafeArea = false;
+  /// Neither drawn nor clicked while less than half of it is on the screen (a panel parked
+  /// beside the screen, whose edge a taller or narrower screen would show).
+  bool hideWhenParked = false;
 
   void SetAnchoredPosition(Vec2 p) { anchoredPosition = p; }
   void SetSizeDelta(Vec2 s) { sizeDelta = s; }

@@ -130,12 +130,13 @@ TEST_F(Navigation, ShortcutsClickTheTopmostReachableButtonAndPanelsTakeTheFocus)
   EXPECT_EQ(probe->pointerDowns, 1) << "so the next press hooks again";
 }
 
-TEST(NavigationRule, TheNearestAheadWinsAndSidewaysCountsDouble) {
-  const std::vector<Vec2> c{{100, 0}, {60, 50}, {-100, 0}, {0, 0}};
+TEST(NavigationRule, TheNearestAheadWinsSidewaysCountsDoubleAndTheConeComesFirst) {
+  const std::vector<Vec2> c{{100, 0}, {60, 50}, {-100, 0}, {0, 0}, {-30, 400}};
   EXPECT_EQ(EventSystem::NextInDirection({0, 0}, {1, 0}, c), 0);  // 60 + 100 > 100
   EXPECT_EQ(EventSystem::NextInDirection({0, 0}, {-1, 0}, c), 2);
   EXPECT_EQ(EventSystem::NextInDirection({0, 0}, {0, -1}, c), -1) << "nothing above";
-  EXPECT_EQ(EventSystem::NextInDirection({0, 0}, {0, 1}, c), 1);
+  EXPECT_EQ(EventSystem::NextInDirection({0, 0}, {0, 1}, c), 4) << "(60, 50) is nearer but 50 degrees off";
+  EXPECT_EQ(EventSystem::NextInDirection({0, 0}, {0, 1}, {{60, 50}}), 0) << "off the cone when nothing is in it";
 }
 
 }  // namespace

@@ -8,11 +8,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "platform/audio/SoundBank.h"
 #include "platform/core/Log.h"
+#include "platform/core/Services.h"
 #include "platform/core/World.h"
 #include "platform/scene/Assets.h"
 #include "platform/scene/DataError.h"
@@ -47,8 +48,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)quiet;
   const nlohmann::json j = nlohmann::json::parse(data, data + size, nullptr, false);
   if (j.is_discarded() || !j.is_object()) return 0;
+  // Synthesised sounds are kept across inputs: making the music again for every input would leave
+  // little time for fuzzing.
+  static std::unique_ptr<tether::SoundBank> sounds = std::make_unique<tether::SoundBank>(SharedAssets()->root());
   try {
     tether::World world(tether::WorldSetup{SharedAssets(), DataDirectory(), 1});
+    world.services().sounds = std::move(sounds);
+    struct GiveBack {
+      tether::World& world;
+      ~GiveBack() { sounds = std::move(world.services().sounds); }
+    } giveBack{world};
     tether::SceneLoader(world).LoadScene(j, "fuzz.json");
     for (int frame = 0; frame < 3; ++frame) world.RunFrame(1.0 / 60.0);
   } catch (const tether::DataError&) {

@@ -78,12 +78,18 @@ FileRead ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes
 
 std::string FileRead::Describe() const {
   switch (failure) {
-    case ReadFailure::None: return "read";
-    case ReadFailure::Missing: return "no such file";
-    case ReadFailure::NotPermitted: return "permission denied";
-    case ReadFailure::NotRegular: return "not a regular file (a directory, FIFO or device)";
-    case ReadFailure::TooLarge: return "too large to be one of the game's files";
-    case ReadFailure::Error: return error != 0 ? std::string(std::strerror(error)) : "cannot be read";
+    case ReadFailure::None:
+      return "read";
+    case ReadFailure::Missing:
+      return "no such file";
+    case ReadFailure::NotPermitted:
+      return "permission denied";
+    case ReadFailure::NotRegular:
+      return "not a regular file (a directory, FIFO or device)";
+    case ReadFailure::TooLarge:
+      return "too large to be one of the game's files";
+    case ReadFailure::Error:
+      return error != 0 ? std::string(std::strerror(error)) : "cannot be read";
   }
   return "cannot be read";
 }

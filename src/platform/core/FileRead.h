@@ -13,11 +13,11 @@ namespace tether {
 // Why a file could not be read whole.
 enum class ReadFailure {
   None,
-  Missing,        // no such file (ENOENT, or a dangling link)
-  NotPermitted,   // the file exists but may not be opened (EACCES, EPERM)
-  NotRegular,     // a directory, FIFO, socket or device
-  TooLarge,       // larger than the caller's limit
-  Error,          // any other open or read error
+  Missing,       // no such file (ENOENT, or a dangling link)
+  NotPermitted,  // the file exists but may not be opened (EACCES, EPERM)
+  NotRegular,    // a directory, FIFO, socket or device
+  TooLarge,      // larger than the caller's limit
+  Error,         // any other open or read error
 };
 
 struct FileRead {

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every fuzz target of a fuzz build for a few seconds each, from its seed corpus.
+# Runs every fuzz target of a fuzz build for SECONDS each (default 60), from its seed corpus and the
+# shipped data files.
 # usage: scripts/run_fuzzers.sh BUILD_DIR SECONDS
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -13,6 +14,11 @@ for target in "${targets[@]}"; do
   work=$(mktemp -d)
   log=$(mktemp)
   if [[ -d "$corpus_src" ]]; then cp -r "$corpus_src"/. "$work"/; fi
+  # The shipped data files are seeds too: real scenes reach deep into the builder and the physics.
+  case "$name" in
+    fuzz_scene_loader) cp "$root"/assets/scenes/*.json "$work"/ ;;
+    fuzz_input_script) cp "$root"/tests/data/input/*.txt "$work"/ ;;
+  esac
   echo "fuzzing $name for ${seconds}s"
   (cd "$work" && "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=0 "$work" \
     > "$log" 2>&1) || { tail -n 40 "$log"; echo "$name found a crash"; exit 1; }

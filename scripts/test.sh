@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: unit, command line, GUI (under Xvfb),
 # audio, .NET save-file interop, the fuzzers briefly, and the unit tests again under ASan+UBSan.
+# usage: scripts/test.sh [--soak]   --soak: also the long soak (300 level loads under ASan + UBSan)
 set -euo pipefail
+soak=0
+[[ ${1:-} == --soak ]] && soak=1
 cd "$(dirname "$0")/.."
 scripts/setup.sh --tests
 jobs=$(nproc)
@@ -14,6 +17,7 @@ cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Sanitize -DTETHER_WERROR=ON -DTE
 cmake --build build/sanitize -j"$jobs"
 (cd build/sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j"$jobs" -L 'unit|cli' --timeout 900)
+if [[ $soak -eq 1 ]]; then tests/cli/run_soak.sh build/sanitize/tetherline --long; fi
 
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DTETHER_FUZZ=ON -DTETHER_TESTS=OFF \
   -DTETHER_BENCH=OFF >/dev/null

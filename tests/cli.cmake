@@ -17,3 +17,14 @@ set_tests_properties(cli_level_flow PROPERTIES LABELS cli TIMEOUT 300)
 add_test(NAME cli_menu COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/run_menu_tests.sh $<TARGET_FILE:tetherline>
   ${PROJECT_SOURCE_DIR}/tools/dotnet/WriteGameData.cs)
 set_tests_properties(cli_menu PROPERTIES LABELS cli TIMEOUT 300)
+
+# Bad data files, damaged save files and preferences through the real binary: exit 3 with a message,
+# or the file kept aside and the progress kept.
+add_test(NAME cli_bad_inputs COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/run_bad_input_tests.sh $<TARGET_FILE:tetherline>)
+set_tests_properties(cli_bad_inputs PROPERTIES LABELS cli TIMEOUT 600)
+
+# The short soak: the autopilot through every shipped level and 45 consecutive loads of one, with no
+# sanitizer report and flat memory (the Sanitize build runs it under ASan + UBSan). The long one
+# (300 loads) runs with `scripts/test.sh --soak`.
+add_test(NAME cli_soak COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/run_soak.sh $<TARGET_FILE:tetherline>)
+set_tests_properties(cli_soak PROPERTIES LABELS cli TIMEOUT 900)

@@ -100,6 +100,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (sawAtFrame && !cl.screenshot) throw std::invalid_argument("--at-frame needs --screenshot");
   if (cl.scene && cl.scene->empty()) throw std::invalid_argument("--scene needs a name, number or path");
+  // An empty directory would put the save file wherever the game happens to be started.
+  if (cl.dataDir && cl.dataDir->empty()) throw std::invalid_argument("--data-dir needs a directory");
   return cl;
 }
 

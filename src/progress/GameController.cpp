@@ -1,9 +1,12 @@
 #include "progress/GameController.h"
 
+#include <string>
 #include <vector>
 
+#include "platform/core/Log.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/core/World.h"
+#include "progress/LevelUnlocks.h"
 #include "ui/PlayerSettings.h"
 
 namespace tether {
@@ -65,7 +68,26 @@ void GameController::MakeSingleton() {
 }
 
 void GameController::InitializeGameVariables() {
-  Load();
+  const GameDataFile file = File();
+  const GameDataFile::ReadResult read = file.Read();
+  if (read.data) data = read.data;
+  // A duplicate reads the file too, but only the holder that stays speaks for it.
+  const bool survivor = instance.Get() == this;
+  if (read.status == GameDataFile::Status::CannotOpen) {
+    // It may hold progress that this run cannot see: never replace it.
+    leaveFileAlone = true;
+    if (survivor) {
+      Log::Error("cannot read the save file " + file.Path().string() + " (" + read.problem +
+                 "): it is left as it is, and this run's progress is not saved");
+    }
+  } else if (read.status == GameDataFile::Status::Loaded && !read.missingMembers.empty() && survivor) {
+    std::string names;
+    for (const auto& m : read.missingMembers) names += (names.empty() ? "" : ", ") + m;
+    const auto kept = file.KeepCopy();
+    Log::Warning("the save file " + file.Path().string() + " lacks " + names + "; those start from zero" +
+                 (kept ? ", and the file as it was is kept as " + kept->string()
+                       : ", and the file as it was could not be copied aside"));
+  }
   if (data && !data->getIsGameStartedFirstTime()) {
     highScore = data->getHighScore();
     coins = data->getCoins();
@@ -82,6 +104,7 @@ void GameController::InitializeGameVariables() {
     weapons = data->getWeapons();
     achievements = data->getAchievements();
     collectedItems = data->getCollectedItems();
+    if (survivor) LevelUnlocks::Recover(world(), levels);
     return;
   }
 
@@ -102,7 +125,16 @@ void GameController::InitializeGameVariables() {
 
   data = GameData{};  // Save() fills it from the holder; `doubleCoins` stays false
   // A damaged file would otherwise be lost for good under the fresh record: keep it beside it.
-  if (unreadable) File().PreserveUnreadable();
+  if (unreadable && read.status == GameDataFile::Status::Unreadable) {
+    if (auto kept = file.PreserveUnreadable()) {
+      Log::Warning("the save file " + file.Path().string() + " cannot be used (" + read.problem +
+                   "): progress starts over, and the file is kept as " + kept->string());
+    } else {
+      leaveFileAlone = true;
+      Log::Error("the save file " + file.Path().string() + " cannot be used (" + read.problem +
+                 ") and cannot be moved aside: it is left as it is, and this run's progress is not saved");
+    }
+  }
   Save();
   Load();
 }
@@ -128,7 +160,12 @@ void GameController::Save() {
   data->setUlt(ult);
   data->setAchievements(achievements);
   data->setCollectedItems(collectedItems);
-  File().Save(*data);  // a failed write leaves play going on with the values in memory
+  if (leaveFileAlone) {
+    Log::Warning("progress not saved: the save file " + File().Path().string() + " is left as it was found");
+    return;
+  }
+  // A failed write leaves play going on with the values in memory.
+  if (!File().Save(*data)) Log::Error("cannot save progress to " + File().Path().string());
 }
 
 std::vector<bool>& GameController::Weapons() {

@@ -62,6 +62,7 @@ class GameController : public Component {
   GameDataFile File() const;
 
   std::optional<GameData> data;
+  bool leaveFileAlone = false;  // the file could not be read (or moved aside): saves must not replace it
 };
 
 }  // namespace tether

@@ -186,7 +186,7 @@ std::vector<std::uint8_t> EncodeGameData(const GameData& data, std::string_view 
   return std::move(out.bytes);
 }
 
-std::optional<GameData> DecodeGameData(std::span<const std::uint8_t> bytes) {
+std::optional<GameData> DecodeGameData(std::span<const std::uint8_t> bytes, std::vector<std::string>* missingMembers) {
   std::optional<Stream> stream = NrbfReader::Read(bytes);
   if (!stream) return std::nullopt;
   auto root = stream->objects.find(stream->rootId);
@@ -205,6 +205,12 @@ std::optional<GameData> DecodeGameData(std::span<const std::uint8_t> bytes) {
     if (seen.test(index)) return std::nullopt;
     seen.set(index);
     if (!ApplyMember(*stream, *field, object->values[i], data)) return std::nullopt;
+  }
+  if (missingMembers) {
+    missingMembers->clear();
+    for (std::size_t i = 0; i < kFields.size(); ++i) {
+      if (!seen.test(i)) missingMembers->emplace_back(kFields[i].name);
+    }
   }
   return data;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,8 @@ std::vector<std::uint8_t> EncodeGameData(const GameData& data,
 
 // The record held by a save file, or nullopt when the bytes are not a stream whose root is a `GameData`.
 // Members are matched by name; unknown members are skipped and missing ones keep a fresh record's values.
-std::optional<GameData> DecodeGameData(std::span<const std::uint8_t> bytes);
+// `missingMembers`, when given, receives the names of the record's members the stream lacks.
+std::optional<GameData> DecodeGameData(std::span<const std::uint8_t> bytes,
+                                       std::vector<std::string>* missingMembers = nullptr);
 
 }  // namespace tether

@@ -18,15 +18,34 @@ constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 GameDataFile::GameDataFile(std::filesystem::path directory)
     : directory(std::move(directory)), path(this->directory / kFileName) {}
 
-std::optional<GameData> GameDataFile::Load() const {
+GameDataFile::ReadResult GameDataFile::Read() const {
+  ReadResult result;
   try {
-    auto bytes = ReadWholeFile(path, kMaxFileBytes);
-    if (!bytes) return std::nullopt;
-    return DecodeGameData(*bytes);
+    const FileRead read = ReadRegularFile(path, kMaxFileBytes);
+    switch (read.failure) {
+      case ReadFailure::None: break;
+      case ReadFailure::Missing: result.status = Status::Missing; return result;
+      case ReadFailure::NotRegular:
+      case ReadFailure::TooLarge:
+        result.status = Status::Unreadable;
+        result.problem = read.Describe();
+        return result;
+      case ReadFailure::NotPermitted:
+      case ReadFailure::Error:
+        result.status = Status::CannotOpen;
+        result.problem = read.Describe();
+        return result;
+    }
+    result.data = DecodeGameData(*read.bytes, &result.missingMembers);
+    result.status = result.data ? Status::Loaded : Status::Unreadable;
+    if (!result.data) result.problem = "not a saved record";
   } catch (...) {  // only allocation can fail here
-    return std::nullopt;
+    result = ReadResult{Status::CannotOpen, std::nullopt, {}, "out of memory"};
   }
+  return result;
 }
+
+std::optional<GameData> GameDataFile::Load() const { return Read().data; }
 
 bool GameDataFile::Save(const GameData& data) const {
   try {
@@ -43,13 +62,11 @@ bool GameDataFile::Exists() const {
   return std::filesystem::exists(path, error);
 }
 
-void GameDataFile::PreserveUnreadable() const {
-  try {
-    if (!Exists() || Load()) return;
-    std::error_code error;
-    std::filesystem::rename(path, directory / kUnreadableFileName, error);
-  } catch (...) {
-  }
+std::optional<std::filesystem::path> GameDataFile::PreserveUnreadable() const {
+  if (Read().status != Status::Unreadable) return std::nullopt;
+  return MoveAside(path);
 }
+
+std::optional<std::filesystem::path> GameDataFile::KeepCopy() const { return CopyAside(path); }
 
 }  // namespace tether

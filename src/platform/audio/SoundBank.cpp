@@ -1,12 +1,12 @@
 #include "platform/audio/SoundBank.h"
 
 #include <algorithm>
-#include <fstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/SoundSynth.h"
+#include "platform/core/FileRead.h"
 
 namespace tether {
 
@@ -50,11 +50,11 @@ const AudioClip* SoundBank::Get(std::string_view name) {
                              RecipePath(IsPlainName(name) ? name : "?").string());
   }
   const std::filesystem::path path = RecipePath(name);
-  std::ifstream file(path);
-  if (!file) throw std::runtime_error(path.string() + ": cannot be read");
+  const FileRead read = ReadRegularFile(path);
+  if (!read.bytes) throw std::runtime_error(path.string() + ": cannot be read: " + read.Describe());
   nlohmann::json recipe;
   try {
-    recipe = nlohmann::json::parse(file);
+    recipe = nlohmann::json::parse(read.bytes->begin(), read.bytes->end());
   } catch (const nlohmann::json::parse_error& e) {
     throw std::runtime_error(path.string() + ": not valid JSON: " + e.what());
   }

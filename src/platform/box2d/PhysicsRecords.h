@@ -1,4 +1,7 @@
 #pragma once
+
+#include <algorithm>
+#include <cmath>
 // What the Box2D backend keeps per body, collider and joint: the link between a component
 // and its Box2D objects, and the pose physics last left its transform in.
 #include <cstdint>
@@ -65,7 +68,12 @@ inline ColliderRecord* RecordOf(const b2Fixture* fixture) {
   return reinterpret_cast<ColliderRecord*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer);
 }
 
-inline b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
+// Box2D asserts on non-finite input, and its float arithmetic overflows on huge magnitudes. Numbers
+// from data files are bounded when read (see scene/NumberRange.h); whatever game code computes passes
+// through here on its way in, so a NaN becomes 0 and a runaway value stops at the limit.
+inline constexpr float kB2Limit = 1e8f;
+inline float B2Safe(float v) { return std::isfinite(v) ? std::clamp(v, -kB2Limit, kB2Limit) : 0.0f; }
+inline b2Vec2 ToB2(Vec2 v) { return {B2Safe(v.x), B2Safe(v.y)}; }
 inline Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
 
 }  // namespace tether

@@ -155,7 +155,7 @@ float PhysicsWorld::AngularVelocity(const Rigidbody2D& rb) const {
 }
 
 void PhysicsWorld::SetAngularVelocity(Rigidbody2D& rb, float degreesPerSecond) {
-  if (BodyRecord* rec = impl_->Find(rb)) rec->body->SetAngularVelocity(degreesPerSecond * kDegToRad);
+  if (BodyRecord* rec = impl_->Find(rb)) rec->body->SetAngularVelocity(B2Safe(degreesPerSecond * kDegToRad));
 }
 
 void PhysicsWorld::AddForce(Rigidbody2D& rb, Vec2 force, ForceMode2D mode) {
@@ -172,9 +172,9 @@ void PhysicsWorld::AddTorque(Rigidbody2D& rb, float torque, ForceMode2D mode) {
   BodyRecord* rec = impl_->Find(rb);
   if (!rec) return;
   if (mode == ForceMode2D::Impulse) {
-    rec->body->ApplyAngularImpulse(torque, true);
+    rec->body->ApplyAngularImpulse(B2Safe(torque), true);
   } else {
-    rec->body->ApplyTorque(torque, true);
+    rec->body->ApplyTorque(B2Safe(torque), true);
   }
 }
 

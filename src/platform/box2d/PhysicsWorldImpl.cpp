@@ -65,9 +65,9 @@ BodyRecord& PhysicsWorld::Impl::EnsureBody(Rigidbody2D& rb) {
   b2BodyDef def;
   def.type = ToB2(rb.bodyType_);
   def.position = tether::ToB2(t.position().xy());
-  def.angle = t.rotation() * kDegToRad;
+  def.angle = B2Safe(t.rotation() * kDegToRad);
   def.linearVelocity = tether::ToB2(rb.velocity_);
-  def.angularVelocity = rb.angularVelocity_ * kDegToRad;
+  def.angularVelocity = B2Safe(rb.angularVelocity_ * kDegToRad);
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rec);
   rec.body = b2world.CreateBody(&def);
   rec.syncedPosition = t.position().xy();
@@ -133,7 +133,7 @@ BodyRecord& PhysicsWorld::Impl::AcquireStaticBody(GameObject& object) {
   b2BodyDef def;
   def.type = b2_staticBody;
   def.position = tether::ToB2(t.position().xy());
-  def.angle = t.rotation() * kDegToRad;
+  def.angle = B2Safe(t.rotation() * kDegToRad);
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rec);
   rec.body = b2world.CreateBody(&def);
   rec.syncedPosition = t.position().xy();
@@ -167,9 +167,9 @@ void PhysicsWorld::Impl::ApplySettings(BodyRecord& rec) {
   const Rigidbody2D& rb = *rec.rigidbody;
   b2Body& body = *rec.body;
   if (body.GetType() != ToB2(rb.bodyType_)) body.SetType(ToB2(rb.bodyType_));
-  body.SetGravityScale(rb.gravityScale_);
-  body.SetLinearDamping(std::max(0.0f, rb.linearDrag_));
-  body.SetAngularDamping(std::max(0.0f, rb.angularDrag_));
+  body.SetGravityScale(B2Safe(rb.gravityScale_));
+  body.SetLinearDamping(std::max(0.0f, B2Safe(rb.linearDrag_)));
+  body.SetAngularDamping(std::max(0.0f, B2Safe(rb.angularDrag_)));
   body.SetFixedRotation(rb.freezeRotation_);
   body.SetBullet(rb.isBullet_);
   ApplyMass(rec);
@@ -178,7 +178,7 @@ void PhysicsWorld::Impl::ApplySettings(BodyRecord& rec) {
 
 void PhysicsWorld::Impl::ApplyMass(BodyRecord& rec) {
   if (!rec.rigidbody || rec.body->GetType() != b2_dynamicBody) return;
-  const float wanted = rec.rigidbody->mass_;
+  const float wanted = B2Safe(rec.rigidbody->mass_);
   if (!(wanted > 0)) return;  // density 1 over the colliders' area, as Box2D computed it
   b2MassData data;
   rec.body->GetMassData(&data);
@@ -281,8 +281,8 @@ void PhysicsWorld::Impl::BuildFixtures(ColliderRecord& rec) {
     b2FixtureDef def;
     def.shape = std::visit([](const auto& s) -> const b2Shape* { return &s; }, shape);
     def.density = 1;
-    def.friction = c.friction_;
-    def.restitution = c.bounciness_;
+    def.friction = std::max(0.0f, B2Safe(c.friction_));
+    def.restitution = std::max(0.0f, B2Safe(c.bounciness_));
     def.isSensor = c.isTrigger_;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rec);
     rec.fixtures.push_back(rec.host->body->CreateFixture(&def));
@@ -314,7 +314,7 @@ void PhysicsWorld::Impl::SyncBody(BodyRecord& rec) {
   if (p == rec.syncedPosition && r == rec.syncedRotation) return;
   rec.syncedPosition = p;
   rec.syncedRotation = r;
-  rec.body->SetTransform(tether::ToB2(p), r * kDegToRad);
+  rec.body->SetTransform(tether::ToB2(p), B2Safe(r * kDegToRad));
   Wake(rec);
 }
 
@@ -343,7 +343,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     b->velocityBeforeMove = body.GetLinearVelocity();
     b->angularVelocityBeforeMove = body.GetAngularVelocity();
     if (b->moveTarget) body.SetLinearVelocity(tether::ToB2((*b->moveTarget - FromB2(body.GetPosition())) / dt));
-    if (b->moveRotation) body.SetAngularVelocity((*b->moveRotation * kDegToRad - body.GetAngle()) / dt);
+    if (b->moveRotation) body.SetAngularVelocity(B2Safe((*b->moveRotation * kDegToRad - body.GetAngle()) / dt));
     body.SetAwake(true);
     b->moveTarget.reset();
     b->moveRotation.reset();

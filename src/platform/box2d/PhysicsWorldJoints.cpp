@@ -16,10 +16,10 @@ namespace tether {
 void ConfigureDistance(const Joint2D& j, b2DistanceJoint& d) {
   if (j.jointKind() == Joint2D::JointKind::Spring) {
     const auto& s = static_cast<const SpringJoint2D&>(j);
-    const float length = d.SetLength(std::max(s.distance(), b2_linearSlop));
-    if (s.frequency() > 0) {
+    const float length = d.SetLength(std::max(B2Safe(s.distance()), b2_linearSlop));
+    if (B2Safe(s.frequency()) > 0) {
       float stiffness = 0, damping = 0;
-      b2LinearStiffness(stiffness, damping, s.frequency(), std::max(0.0f, s.dampingRatio()), d.GetBodyA(), d.GetBodyB());
+      b2LinearStiffness(stiffness, damping, B2Safe(s.frequency()), std::max(0.0f, B2Safe(s.dampingRatio())), d.GetBodyA(), d.GetBodyB());
       d.SetMinLength(0);
       d.SetMaxLength(FLT_MAX);
       d.SetStiffness(stiffness);
@@ -32,7 +32,7 @@ void ConfigureDistance(const Joint2D& j, b2DistanceJoint& d) {
     }
   } else {
     const auto& r = static_cast<const DistanceJoint2D&>(j);
-    const float length = d.SetLength(std::max(r.distance(), b2_linearSlop));
+    const float length = d.SetLength(std::max(B2Safe(r.distance()), b2_linearSlop));
     d.SetMinLength(r.maxDistanceOnly() ? 0.0f : length);
     d.SetMaxLength(length);
     d.SetStiffness(0);
@@ -42,10 +42,11 @@ void ConfigureDistance(const Joint2D& j, b2DistanceJoint& d) {
 
 void ConfigureHinge(const HingeJoint2D& h, b2RevoluteJoint& r) {
   r.EnableLimit(h.useLimits());
-  r.SetLimits(std::min(h.lowerAngle(), h.upperAngle()) * kDegToRad, std::max(h.lowerAngle(), h.upperAngle()) * kDegToRad);
+  const float lower = B2Safe(h.lowerAngle()), upper = B2Safe(h.upperAngle());
+  r.SetLimits(std::min(lower, upper) * kDegToRad, std::max(lower, upper) * kDegToRad);
   r.EnableMotor(h.useMotor());
-  r.SetMotorSpeed(h.motorSpeed() * kDegToRad);
-  r.SetMaxMotorTorque(std::max(0.0f, h.maxMotorTorque()));
+  r.SetMotorSpeed(B2Safe(h.motorSpeed() * kDegToRad));
+  r.SetMaxMotorTorque(std::max(0.0f, B2Safe(h.maxMotorTorque())));
 }
 
 JointRecord* PhysicsWorld::Impl::Find(const Joint2D& j) const {

@@ -22,8 +22,14 @@ float SignedArea(const std::vector<b2Vec2>& p) {
 }
 
 // Box2D welds points closer than its slop and refuses slivers; catch both before it does.
+// Points this far out would overflow the mass and inertia Box2D computes from them.
+constexpr float kShapeLimit = 1e7f;
+
+bool WithinLimit(b2Vec2 p) { return std::fabs(p.x) <= kShapeLimit && std::fabs(p.y) <= kShapeLimit; }  // false for NaN
+
 bool Simulatable(const std::vector<b2Vec2>& p) {
   if (p.size() < 3 || p.size() > b2_maxPolygonVertices) return false;
+  if (!std::all_of(p.begin(), p.end(), WithinLimit)) return false;
   for (std::size_t i = 0; i < p.size(); ++i) {
     for (std::size_t j = i + 1; j < p.size(); ++j) {
       if (b2DistanceSquared(p[i], p[j]) < b2_linearSlop * b2_linearSlop) return false;
@@ -124,7 +130,7 @@ std::vector<BuiltShape> ShapeBuilder::Build(const Collider2D& c, const GameObjec
       const Vec2 h = static_cast<const BoxCollider2D&>(c).size() * 0.5f;
       std::vector<b2Vec2> corners{place(o + Vec2{-h.x, -h.y}), place(o + Vec2{h.x, -h.y}),
                                   place(o + Vec2{h.x, h.y}), place(o + Vec2{-h.x, h.y})};
-      if (!Simulatable(corners)) { Warn(c, "a box collider is too small"); break; }
+      if (!Simulatable(corners)) { Warn(c, "a box collider is too small or too large"); break; }
       AddPolygon(out, corners);
       break;
     }
@@ -133,6 +139,7 @@ std::vector<BuiltShape> ShapeBuilder::Build(const Collider2D& c, const GameObjec
       shape.m_p = place(o);
       shape.m_radius = static_cast<const CircleCollider2D&>(c).radius() * place.RadiusScale();
       if (!(shape.m_radius > b2_linearSlop)) { Warn(c, "a circle collider is too small"); break; }
+      if (!(shape.m_radius <= kShapeLimit) || !WithinLimit(shape.m_p)) { Warn(c, "a circle collider is too large"); break; }
       out.emplace_back(shape);
       break;
     }
@@ -146,7 +153,7 @@ std::vector<BuiltShape> ShapeBuilder::Build(const Collider2D& c, const GameObjec
           if (Simulatable(triangle)) AddPolygon(out, triangle);
         }
       }
-      if (out.empty()) Warn(c, "a polygon collider needs at least three distinct points enclosing an area");
+      if (out.empty()) Warn(c, "a polygon collider needs at least three distinct points enclosing an area, within 1e7 metres");
       break;
     }
     case Collider2D::ShapeKind::Edge: {
@@ -154,7 +161,7 @@ std::vector<BuiltShape> ShapeBuilder::Build(const Collider2D& c, const GameObjec
       // Separate two-sided segments: Box2D chains collide from one side only.
       for (std::size_t i = 0; i + 1 < points.size(); ++i) {
         const b2Vec2 a = place(o + points[i]), b = place(o + points[i + 1]);
-        if (b2DistanceSquared(a, b) < b2_linearSlop * b2_linearSlop) continue;
+        if (!WithinLimit(a) || !WithinLimit(b) || b2DistanceSquared(a, b) < b2_linearSlop * b2_linearSlop) continue;
         b2EdgeShape shape;
         shape.SetTwoSided(a, b);
         out.emplace_back(shape);

@@ -287,6 +287,7 @@ void World::PerformSceneLoad() {
   sceneIndex_ = scene.index;
   sceneName_ = scene.name;
   sceneFile_ = scene.file.string();
+  ++sceneLoads_;
   SceneLoader(*this).LoadScene(scene);
 }
 

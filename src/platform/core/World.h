@@ -89,6 +89,8 @@ class World {
   int activeSceneIndex() const { return sceneIndex_; }
   const std::string& activeSceneName() const { return sceneName_; }
   const std::string& activeSceneFile() const { return sceneFile_; }
+  /// Scene loads performed so far, the first one included.
+  long long sceneLoads() const { return sceneLoads_; }
   bool HasPendingSceneLoad() const { return pendingScene_.has_value(); }
 
   // --- Frame ------------------------------------------------------------------------------
@@ -151,6 +153,7 @@ class World {
   int sceneIndex_ = -1;
   std::string sceneName_;
   std::string sceneFile_;  // the file the active scene was read from
+  long long sceneLoads_ = 0;
 };
 
 template <class T>

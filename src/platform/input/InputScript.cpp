@@ -1,8 +1,8 @@
 #include "platform/input/InputScript.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -49,12 +49,12 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileN
       throw std::runtime_error(fileName + ":" + std::to_string(lineNo) + ": " + why);
     };
     ScriptEvent e;
-    try {
-      std::size_t used = 0;
-      e.frame = std::stoll(w[0], &used);
-      if (used != w[0].size() || e.frame < 0) fail("the frame must be a whole number of at least 0");
-    } catch (const std::logic_error&) {
+    const auto [end, ec] = std::from_chars(w[0].data(), w[0].data() + w[0].size(), e.frame);
+    if (ec == std::errc::invalid_argument || end != w[0].data() + w[0].size()) {
       fail("the line must start with a frame number");
+    }
+    if (ec == std::errc::result_out_of_range || e.frame < 0 || e.frame > kMaxFrame) {
+      fail("the frame must be a whole number from 0 to " + std::to_string(kMaxFrame));
     }
     if (w.size() < 2) fail("missing verb");
     const std::string& verb = w[1];
@@ -119,9 +119,9 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileN
 }
 
 InputScript InputScript::Load(const std::filesystem::path& file) {
-  auto bytes = ReadWholeFile(file);
-  if (!bytes) throw std::runtime_error(file.string() + ": cannot read the input script");
-  return Parse(std::string(bytes->begin(), bytes->end()), file.string());
+  const FileRead read = ReadRegularFile(file);
+  if (!read.bytes) throw std::runtime_error(file.string() + ": cannot read the input script: " + read.Describe());
+  return Parse(std::string(read.bytes->begin(), read.bytes->end()), file.string());
 }
 
 void InputScript::Apply(long long frame, Input& input, Vec2 screenSize, const Handlers& handlers) {

@@ -37,6 +37,9 @@ inline constexpr Vec2 kReferenceScreen{1920, 1080};
 
 class InputScript {
  public:
+  /// The last frame an event may name: over 190 days at 60 frames a second, far from overflowing.
+  static constexpr long long kMaxFrame = 1'000'000'000;
+
   /// Throws std::runtime_error naming the file and line of a bad event.
   static InputScript Parse(const std::string& text, const std::string& fileName);
   static InputScript Load(const std::filesystem::path& file);

@@ -12,9 +12,9 @@ namespace tether {
 //   size        [w, h] local units                             (default [1, 1])
 TETHER_REGISTER(BoxCollider2D, "BoxCollider2D",
     .Field<bool>("isTrigger", &BoxCollider2D::isTrigger_)
-    .Field<Vec2>("offset", &BoxCollider2D::offset_)
-    .Field<float>("friction", &BoxCollider2D::friction_)
-    .Field<float>("bounciness", &BoxCollider2D::bounciness_)
-    .Field("size", &BoxCollider2D::size_));
+    .Field<Vec2>("offset", &BoxCollider2D::offset_, numbers::kLocalPoint)
+    .Field<float>("friction", &BoxCollider2D::friction_, numbers::kRatio)
+    .Field<float>("bounciness", &BoxCollider2D::bounciness_, numbers::kRatio)
+    .Field("size", &BoxCollider2D::size_, numbers::kLength));
 
 }  // namespace tether

@@ -12,9 +12,9 @@ namespace tether {
 //   radius      local units                                    (default 0.5)
 TETHER_REGISTER(CircleCollider2D, "CircleCollider2D",
     .Field<bool>("isTrigger", &CircleCollider2D::isTrigger_)
-    .Field<Vec2>("offset", &CircleCollider2D::offset_)
-    .Field<float>("friction", &CircleCollider2D::friction_)
-    .Field<float>("bounciness", &CircleCollider2D::bounciness_)
-    .Field("radius", &CircleCollider2D::radius_));
+    .Field<Vec2>("offset", &CircleCollider2D::offset_, numbers::kLocalPoint)
+    .Field<float>("friction", &CircleCollider2D::friction_, numbers::kRatio)
+    .Field<float>("bounciness", &CircleCollider2D::bounciness_, numbers::kRatio)
+    .Field("radius", &CircleCollider2D::radius_, numbers::kLength));
 
 }  // namespace tether

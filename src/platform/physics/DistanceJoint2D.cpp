@@ -16,12 +16,12 @@ namespace tether {
 //   maxDistanceOnly               a rope: only the upper limit holds     (default false)
 TETHER_REGISTER(DistanceJoint2D, "DistanceJoint2D",
     .Field<Ref<Rigidbody2D>>("connectedBody", &DistanceJoint2D::connectedBody_)
-    .Field<Vec2>("anchor", &DistanceJoint2D::anchor_)
-    .Field<Vec2>("connectedAnchor", &DistanceJoint2D::connectedAnchor_)
+    .Field<Vec2>("anchor", &DistanceJoint2D::anchor_, numbers::kLocalPoint)
+    .Field<Vec2>("connectedAnchor", &DistanceJoint2D::connectedAnchor_, numbers::kLocalPoint)
     .Field<bool>("autoConfigureConnectedAnchor", &DistanceJoint2D::autoConfigureConnectedAnchor_)
     .Field<bool>("enableCollision", &DistanceJoint2D::enableCollision_)
     .Field("autoConfigureDistance", &DistanceJoint2D::autoConfigureDistance_)
-    .Field("distance", &DistanceJoint2D::distance_)
+    .Field("distance", &DistanceJoint2D::distance_, numbers::kLength)
     .Field("maxDistanceOnly", &DistanceJoint2D::maxDistanceOnly_));
 
 }  // namespace tether

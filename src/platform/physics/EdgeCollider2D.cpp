@@ -12,9 +12,9 @@ namespace tether {
 //   points      [[x, y], ...] polyline, local units, >= 2 points (default [[-0.5, 0], [0.5, 0]])
 TETHER_REGISTER(EdgeCollider2D, "EdgeCollider2D",
     .Field<bool>("isTrigger", &EdgeCollider2D::isTrigger_)
-    .Field<Vec2>("offset", &EdgeCollider2D::offset_)
-    .Field<float>("friction", &EdgeCollider2D::friction_)
-    .Field<float>("bounciness", &EdgeCollider2D::bounciness_)
-    .Field("points", &EdgeCollider2D::points_));
+    .Field<Vec2>("offset", &EdgeCollider2D::offset_, numbers::kLocalPoint)
+    .Field<float>("friction", &EdgeCollider2D::friction_, numbers::kRatio)
+    .Field<float>("bounciness", &EdgeCollider2D::bounciness_, numbers::kRatio)
+    .Field("points", &EdgeCollider2D::points_, numbers::kLocalPoint));
 
 }  // namespace tether

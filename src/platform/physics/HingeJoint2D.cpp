@@ -18,15 +18,15 @@ namespace tether {
 //   maxMotorTorque                N·m                                     (default 10000)
 TETHER_REGISTER(HingeJoint2D, "HingeJoint2D",
     .Field<Ref<Rigidbody2D>>("connectedBody", &HingeJoint2D::connectedBody_)
-    .Field<Vec2>("anchor", &HingeJoint2D::anchor_)
-    .Field<Vec2>("connectedAnchor", &HingeJoint2D::connectedAnchor_)
+    .Field<Vec2>("anchor", &HingeJoint2D::anchor_, numbers::kLocalPoint)
+    .Field<Vec2>("connectedAnchor", &HingeJoint2D::connectedAnchor_, numbers::kLocalPoint)
     .Field<bool>("autoConfigureConnectedAnchor", &HingeJoint2D::autoConfigureConnectedAnchor_)
     .Field<bool>("enableCollision", &HingeJoint2D::enableCollision_)
     .Field("useLimits", &HingeJoint2D::useLimits_)
-    .Field("lowerAngle", &HingeJoint2D::lowerAngle_)
-    .Field("upperAngle", &HingeJoint2D::upperAngle_)
+    .Field("lowerAngle", &HingeJoint2D::lowerAngle_, numbers::kAngle)
+    .Field("upperAngle", &HingeJoint2D::upperAngle_, numbers::kAngle)
     .Field("useMotor", &HingeJoint2D::useMotor_)
-    .Field("motorSpeed", &HingeJoint2D::motorSpeed_)
-    .Field("maxMotorTorque", &HingeJoint2D::maxMotorTorque_));
+    .Field("motorSpeed", &HingeJoint2D::motorSpeed_, numbers::kAngularSpeed)
+    .Field("maxMotorTorque", &HingeJoint2D::maxMotorTorque_, numbers::kTorque));
 
 }  // namespace tether

@@ -12,9 +12,9 @@ namespace tether {
 //   points      [[x, y], ...] outline, local units, >= 3 points (default a unit square)
 TETHER_REGISTER(PolygonCollider2D, "PolygonCollider2D",
     .Field<bool>("isTrigger", &PolygonCollider2D::isTrigger_)
-    .Field<Vec2>("offset", &PolygonCollider2D::offset_)
-    .Field<float>("friction", &PolygonCollider2D::friction_)
-    .Field<float>("bounciness", &PolygonCollider2D::bounciness_)
-    .Field("points", &PolygonCollider2D::points_));
+    .Field<Vec2>("offset", &PolygonCollider2D::offset_, numbers::kLocalPoint)
+    .Field<float>("friction", &PolygonCollider2D::friction_, numbers::kRatio)
+    .Field<float>("bounciness", &PolygonCollider2D::bounciness_, numbers::kRatio)
+    .Field("points", &PolygonCollider2D::points_, numbers::kLocalPoint));
 
 }  // namespace tether

@@ -17,10 +17,10 @@ namespace tether {
 // Dumped state: velocity [x, y] m/s.
 TETHER_REGISTER(Rigidbody2D, "Rigidbody2D",
     .Field("bodyType", &Rigidbody2D::bodyType_)
-    .Field("mass", &Rigidbody2D::mass_)
-    .Field("gravityScale", &Rigidbody2D::gravityScale_)
-    .Field("linearDrag", &Rigidbody2D::linearDrag_)
-    .Field("angularDrag", &Rigidbody2D::angularDrag_)
+    .Field("mass", &Rigidbody2D::mass_, numbers::kMass)
+    .Field("gravityScale", &Rigidbody2D::gravityScale_, numbers::kGravityScale)
+    .Field("linearDrag", &Rigidbody2D::linearDrag_, numbers::kDrag)
+    .Field("angularDrag", &Rigidbody2D::angularDrag_, numbers::kDrag)
     .Field("freezeRotation", &Rigidbody2D::freezeRotation_)
     .Field("isBullet", &Rigidbody2D::isBullet_)
     .StateFn("velocity", [](const Rigidbody2D& r) { return FieldCodec<Vec2>::Write(r.velocity()); }));

@@ -17,13 +17,13 @@ namespace tether {
 //   dampingRatio                  0 = no damping, 1 = critical        (default 0)
 TETHER_REGISTER(SpringJoint2D, "SpringJoint2D",
     .Field<Ref<Rigidbody2D>>("connectedBody", &SpringJoint2D::connectedBody_)
-    .Field<Vec2>("anchor", &SpringJoint2D::anchor_)
-    .Field<Vec2>("connectedAnchor", &SpringJoint2D::connectedAnchor_)
+    .Field<Vec2>("anchor", &SpringJoint2D::anchor_, numbers::kLocalPoint)
+    .Field<Vec2>("connectedAnchor", &SpringJoint2D::connectedAnchor_, numbers::kLocalPoint)
     .Field<bool>("autoConfigureConnectedAnchor", &SpringJoint2D::autoConfigureConnectedAnchor_)
     .Field<bool>("enableCollision", &SpringJoint2D::enableCollision_)
     .Field("autoConfigureDistance", &SpringJoint2D::autoConfigureDistance_)
-    .Field("distance", &SpringJoint2D::distance_)
-    .Field("frequency", &SpringJoint2D::frequency_)
-    .Field("dampingRatio", &SpringJoint2D::dampingRatio_));
+    .Field("distance", &SpringJoint2D::distance_, numbers::kLength)
+    .Field("frequency", &SpringJoint2D::frequency_, numbers::kFrequency)
+    .Field("dampingRatio", &SpringJoint2D::dampingRatio_, numbers::kRatio));
 
 }  // namespace tether

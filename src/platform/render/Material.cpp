@@ -1,8 +1,7 @@
 #include "platform/render/Material.h"
 
-#include <fstream>
-#include <sstream>
 
+#include "platform/core/FileRead.h"
 #include "platform/scene/Assets.h"
 #include "platform/core/Log.h"
 
@@ -13,11 +12,10 @@ Material::Material(std::string shaderName, std::string shaderSource)
 
 std::shared_ptr<Material> Material::Load(const Assets& assets, std::string_view shaderName) {
   const auto file = assets.root() / "shaders" / (std::string(shaderName) + ".frag");
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream source;
-  if (in) source << in.rdbuf();
-  if (!in || source.str().empty()) Log::Error("cannot read the shader " + file.string());
-  return std::make_shared<Material>(std::string(shaderName), source.str());
+  const FileRead read = ReadRegularFile(file);
+  std::string source = read.bytes ? std::string(read.bytes->begin(), read.bytes->end()) : std::string();
+  if (source.empty()) Log::Error("cannot read the shader " + file.string() + ": " + read.Describe());
+  return std::make_shared<Material>(std::string(shaderName), std::move(source));
 }
 
 void Material::Set(const std::string& name, Uniform u) {

@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 
+#include "platform/core/FileRead.h"
 #include "platform/scene/DataError.h"
 
 namespace tether {
 
 namespace fs = std::filesystem;
+
+namespace {
+// The largest level is a few hundred kilobytes; a data file far beyond that is not one.
+constexpr std::size_t kMaxDataFileBytes = 64 * 1024 * 1024;
+}  // namespace
 
 int ProjectSettings::LayerIndex(std::string_view name) const {
   for (std::size_t i = 0; i < layers.size(); ++i) {
@@ -110,9 +115,9 @@ bool Assets::HasScene(std::string_view which) const {
 const nlohmann::json& Assets::Json(const fs::path& file) const {
   const std::string key = file.lexically_normal().string();
   if (auto it = cache_.find(key); it != cache_.end()) return it->second;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw DataError({file.string(), "", "", ""}, "cannot open the file");
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  const FileRead read = ReadRegularFile(file, kMaxDataFileBytes);
+  if (!read.bytes) throw DataError({file.string(), "", "", ""}, "cannot read the file: " + read.Describe());
+  nlohmann::json j = nlohmann::json::parse(read.bytes->begin(), read.bytes->end(), nullptr, false);
   if (j.is_discarded()) throw DataError({file.string(), "", "", ""}, "not valid JSON");
   if (!j.is_object()) throw DataError({file.string(), "", "", ""}, "expected a JSON object at the top");
   return cache_.emplace(key, std::move(j)).first->second;

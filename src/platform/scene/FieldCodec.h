@@ -16,6 +16,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/scene/FieldTypes.h"
+#include "platform/scene/NumberRange.h"
 
 namespace tether {
 
@@ -32,13 +33,32 @@ class LoadContext {
   virtual void DeferReference(std::string name, std::function<std::string(GameObject*)> assign) = 0;
   virtual void CheckTemplate(std::string_view name) = 0;
   virtual void CheckSound(std::string_view name) = 0;
+
+  /// The range numbers read now must lie in: the field's own, or numbers::kAny.
+  NumberRange numbers = numbers::kAny;
+};
+
+/// Narrows the number range for one field read.
+class NumberRangeScope {
+ public:
+  NumberRangeScope(LoadContext& ctx, const NumberRange& range) : ctx_(ctx), saved_(ctx.numbers) { ctx.numbers = range; }
+  ~NumberRangeScope() { ctx_.numbers = saved_; }
+  NumberRangeScope(const NumberRangeScope&) = delete;
+  NumberRangeScope& operator=(const NumberRangeScope&) = delete;
+
+ private:
+  LoadContext& ctx_;
+  NumberRange saved_;
 };
 
 namespace codec_detail {
 inline std::string TypeOf(const nlohmann::json& j) { return j.type_name(); }
+/// A number in the context's range (finite, so it fits a float).
 inline float ReadFloat(const nlohmann::json& j, LoadContext& ctx) {
   if (!j.is_number()) ctx.Fail("expected a number, found " + TypeOf(j));
-  return j.get<float>();
+  const double v = j.get<double>();
+  if (!ctx.numbers.Contains(v)) ctx.Fail("expected a number " + ctx.numbers.Describe() + ", found " + j.dump());
+  return static_cast<float>(v);
 }
 template <class T>
 nlohmann::json ObjectName(const T* target);
@@ -206,7 +226,10 @@ struct ArgumentCodec {
       return j.get<A>();
     } else if constexpr (std::is_floating_point_v<A>) {
       if (!j.is_number()) throw std::invalid_argument("expected a number");
-      return j.get<A>();
+      if (!numbers::kAny.Contains(j.get<double>())) {
+        throw std::invalid_argument("expected a number " + numbers::kAny.Describe());
+      }
+      return static_cast<A>(j.get<double>());
     } else if constexpr (std::is_same_v<A, std::string>) {
       if (!j.is_string()) throw std::invalid_argument("expected a string");
       return j.get<std::string>();

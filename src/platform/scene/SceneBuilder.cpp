@@ -1,5 +1,7 @@
 #include "platform/scene/SceneBuilder.h"
 
+#include <algorithm>
+
 #include "platform/scene/Assets.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -20,7 +22,21 @@ bool IsObjectKey(const std::string& key) {
   }
   return false;
 }
+// Objects being built on this thread, nested templates included.
+thread_local int buildDepth = 0;
+
+struct DepthScope {
+  DepthScope() { ++buildDepth; }
+  ~DepthScope() { --buildDepth; }
+  DepthScope(const DepthScope&) = delete;
+  DepthScope& operator=(const DepthScope&) = delete;
+};
 }  // namespace
+
+std::vector<std::string>& SceneBuilder::TemplateChain() {
+  thread_local std::vector<std::string> chain;
+  return chain;
+}
 
 void SceneBuilder::Fail(const std::string& what) { throw DataError(where_, what); }
 
@@ -52,12 +68,23 @@ GameObject* SceneBuilder::BuildObject(const nlohmann::json& j, GameObject* paren
       Fail("unknown key");
     }
   }
+  const DepthScope depth;
+  if (buildDepth > kMaxDepth) {
+    where_.field = "children";
+    Fail("objects nest more than " + std::to_string(kMaxDepth) + " levels deep (children and templates)");
+  }
   GameObject* o = nullptr;
   if (j.contains("template")) {
     where_.field = "template";
     if (!j["template"].is_string()) Fail("expected a template name");
     const std::string name = j["template"].get<std::string>();
     if (!world_.assets().HasTemplate(name)) Fail("no template named '" + name + "'");
+    const auto& chain = TemplateChain();
+    if (auto first = std::find(chain.begin(), chain.end(), name); first != chain.end()) {
+      std::string cycle;
+      for (auto it = first; it != chain.end(); ++it) cycle += "'" + *it + "' -> ";
+      Fail("template '" + name + "' includes itself: " + cycle + "'" + name + "'");
+    }
     where_.field.clear();
     o = SceneLoader(world_).BuildTemplate(name, parent);
   } else {
@@ -111,16 +138,19 @@ void SceneBuilder::ApplyProperties(GameObject& o, const nlohmann::json& j, bool 
     o.activeSelf_ = active;
   }
   if (auto* v = field("position")) {
+    const NumberRangeScope range(*this, numbers::kPosition);
     Vec3 p;
     FieldCodec<Vec3>::Read(p, *v, *this);
     o.transform().SetLocalPosition(p);
   }
   if (auto* v = field("rotation")) {
+    const NumberRangeScope range(*this, numbers::kAngle);
     float r = 0;
     FieldCodec<float>::Read(r, *v, *this);
     o.transform().SetLocalRotation(r);
   }
   if (auto* v = field("scale")) {
+    const NumberRangeScope range(*this, numbers::kScale);
     Vec3 s;
     if (v->is_number()) {
       FieldCodec<float>::Read(s.x, *v, *this);

@@ -24,6 +24,12 @@ class SceneBuilder final : public LoadContext {
   /// Resolves every reference of this scope; call once all objects are built.
   void ResolveReferences();
 
+  /// How deep objects may nest, counting children and the objects of nested templates: far beyond
+  /// any real level, well within the stack.
+  static constexpr int kMaxDepth = 128;
+  /// The templates being instantiated through "template" keys, outermost first (to refuse cycles).
+  static std::vector<std::string>& TemplateChain();
+
   [[noreturn]] void Fail(const std::string& what) override;
   void DeferReference(std::string name, std::function<std::string(GameObject*)> assign) override;
   void CheckTemplate(std::string_view name) override;

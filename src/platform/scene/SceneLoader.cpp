@@ -1,5 +1,7 @@
 #include "platform/scene/SceneLoader.h"
 
+#include <utility>
+#include <vector>
 
 #include "platform/scene/Assets.h"
 #include "platform/scene/DataError.h"
@@ -8,9 +10,10 @@
 
 namespace tether {
 
-void SceneLoader::LoadScene(const SceneRef& scene) {
-  const nlohmann::json& j = world_.assets().Json(scene.file);
-  SceneBuilder builder(world_, scene.file.string());
+void SceneLoader::LoadScene(const SceneRef& scene) { LoadScene(world_.assets().Json(scene.file), scene.file.string()); }
+
+void SceneLoader::LoadScene(const nlohmann::json& j, const std::string& file) {
+  SceneBuilder builder(world_, file);
   for (const auto& [key, value] : j.items()) {
     if (key != "objects" && key.rfind("//", 0) != 0) builder.Fail("unknown key '" + key + "' (a scene has \"objects\")");
   }
@@ -27,6 +30,12 @@ GameObject* SceneLoader::BuildTemplate(std::string_view name, GameObject* parent
   Assets& assets = world_.assets();
   const nlohmann::json& j = assets.Template(name);
   SceneBuilder builder(world_, assets.TemplateFile(name).string());
+  auto& chain = SceneBuilder::TemplateChain();
+  chain.emplace_back(name);
+  struct Pop {
+    std::vector<std::string>& chain;
+    ~Pop() { chain.pop_back(); }
+  } pop{chain};
   GameObject* root = builder.BuildObject(j, parent, "");
   builder.ResolveReferences();
   return root;
@@ -35,13 +44,18 @@ GameObject* SceneLoader::BuildTemplate(std::string_view name, GameObject* parent
 void SceneLoader::CheckTemplate(std::string_view name) {
   const Assets& assets = world_.assets();
   if (!assets.MarkTemplateChecked(name)) return;  // checked, or being checked further up (cycles)
+  // A probe is a build of its own: a template may spawn copies of the one that refers to it.
+  std::vector<std::string> outerChain;
+  std::swap(outerChain, SceneBuilder::TemplateChain());
   try {
     GameObject* probe = BuildTemplate(name, nullptr);
     world_.DiscardUnadopted(probe);
   } catch (...) {
+    std::swap(outerChain, SceneBuilder::TemplateChain());
     assets.ForgetTemplateCheck(name);
     throw;
   }
+  std::swap(outerChain, SceneBuilder::TemplateChain());
 }
 
 }  // namespace tether

@@ -30,6 +30,8 @@ class SceneLoader {
 
   /// Builds every object of the scene file and makes them live.
   void LoadScene(const SceneRef& scene);
+  /// The same for a scene already parsed; `file` names it in errors.
+  void LoadScene(const nlohmann::json& scene, const std::string& file);
   /// Builds a template instance, not yet live (World::Adopt makes it live).
   GameObject* BuildTemplate(std::string_view name, GameObject* parent);
   /// Builds a template once without keeping it, so that a bad template is found before it is

@@ -42,7 +42,7 @@ nlohmann::json DumpWorld(World& world, const std::map<std::string, int>& prefs) 
   j["realTime"] = clock.realtimeSinceStartup();
   j["timeScale"] = clock.timeScale();
   j["fixedDeltaTime"] = clock.fixedDeltaTime();
-  j["scene"] = {{"index", world.activeSceneIndex()}, {"name", world.activeSceneName()}};
+  j["scene"] = {{"index", world.activeSceneIndex()}, {"name", world.activeSceneName()}, {"loads", world.sceneLoads()}};
   j["prefs"] = nlohmann::json::object();
   for (const auto& [k, v] : prefs) j["prefs"][k] = v;
   j["log"] = nlohmann::json::array();

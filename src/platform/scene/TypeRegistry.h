@@ -74,10 +74,16 @@ class TypeBuilder {
 
   /// A scene-set field (also dumped).
   template <class T>
-  TypeBuilder& Field(const char* name, T C::*member) { Add(name, member, true); return *this; }
+  TypeBuilder& Field(const char* name, T C::*member) { Add(name, member, true, numbers::kAny); return *this; }
+  /// A scene-set field whose numbers lie in `range` (see NumberRange.h).
+  template <class T>
+  TypeBuilder& Field(const char* name, T C::*member, const NumberRange& range) {
+    Add(name, member, true, range);
+    return *this;
+  }
   /// Run-time state, written by code only: dumped, not loadable.
   template <class T>
-  TypeBuilder& State(const char* name, T C::*member) { Add(name, member, false); return *this; }
+  TypeBuilder& State(const char* name, T C::*member) { Add(name, member, false, numbers::kAny); return *this; }
   /// Dump-only value computed from the component.
   template <class F>
   TypeBuilder& StateFn(const char* name, F fn) {
@@ -102,12 +108,13 @@ class TypeBuilder {
 
  private:
   template <class T>
-  void Add(const char* name, T C::*member, bool loadable) {
+  void Add(const char* name, T C::*member, bool loadable, NumberRange range) {
     FieldInfo f;
     f.name = name;
     f.loadable = loadable;
     if (loadable) {
-      f.read = [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+      f.read = [member, range](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+        const NumberRangeScope scope(ctx, range);
         FieldCodec<T>::Read(static_cast<C&>(c).*member, j, ctx);
       };
     }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 
@@ -99,7 +100,43 @@ bool WriteAndReplace(const std::filesystem::path& path, const std::filesystem::p
   return synced;
 }
 
+// The first of "<name>.bad", "<name>.bad.1", ... that names nothing (not even a dangling link).
+std::optional<std::filesystem::path> FreeAsideName(const std::filesystem::path& path) {
+  constexpr int kMaxCopies = 1000;
+  for (int n = 0; n < kMaxCopies; ++n) {
+    std::filesystem::path candidate = path;
+    candidate += n == 0 ? std::string(".bad") : ".bad." + std::to_string(n);
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(candidate, error);
+    if (status.type() == std::filesystem::file_type::not_found) return candidate;
+    if (error && status.type() != std::filesystem::file_type::not_found) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path) {
+  try {
+    auto target = FreeAsideName(path);
+    if (!target || ::rename(path.c_str(), target->c_str()) != 0) return std::nullopt;
+    return target;
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+std::optional<std::filesystem::path> CopyAside(const std::filesystem::path& path) {
+  try {
+    const FileRead read = ReadRegularFile(path, std::size_t{64} * 1024 * 1024);
+    if (!read.bytes) return std::nullopt;
+    auto target = FreeAsideName(path);
+    if (!target || !WriteFileAtomically(*target, *read.bytes)) return std::nullopt;
+    return target;
+  } catch (...) {
+    return std::nullopt;
+  }
+}
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
   try {
@@ -109,34 +146,8 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
   }
 }
 
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path,
-                                                       std::size_t maxBytes) {
-  try {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat info {};
-    if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    if (info.st_size < 0 || static_cast<std::uint64_t>(info.st_size) > maxBytes) return std::nullopt;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
-    std::size_t done = 0;
-    const std::size_t tooMany = maxBytes < SIZE_MAX ? maxBytes + 1 : maxBytes;
-    for (;;) {
-      if (done == bytes.size()) {
-        // The file may have grown since fstat: keep reading, within the limit.
-        if (bytes.size() >= tooMany) return std::nullopt;
-        bytes.resize(std::min(tooMany, bytes.size() + 4096));
-      }
-      ssize_t result = ::read(fd.Get(), bytes.data() + done, bytes.size() - done);
-      if (result < 0 && errno == EINTR) continue;
-      if (result < 0) return std::nullopt;
-      if (result == 0) break;
-      done += static_cast<std::size_t>(result);
-    }
-    if (done > maxBytes) return std::nullopt;
-    bytes.resize(done);
-    return bytes;
-  } catch (...) {
-    return std::nullopt;
-  }
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
+  return ReadRegularFile(path, maxBytes).bytes;
 }
 
 }  // namespace tether

@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/core/FileRead.h"
+
 namespace tether {
 
 // Replaces `path` with `bytes` so that a crash at any moment leaves either the old or the new contents:
@@ -20,5 +22,12 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
 // not a regular file or larger. Never throws.
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path,
                                                        std::size_t maxBytes = 16 * 1024 * 1024);
+
+// Keeps a file the game cannot use beside it instead of losing it: moves `path` to the first free name
+// of "<name>.bad", "<name>.bad.1", "<name>.bad.2", ... so that an older kept copy is never replaced.
+// Returns the new path, or nullopt when nothing could be moved. Never throws.
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path);
+// As MoveAside, but copies a regular file and leaves it in place.
+std::optional<std::filesystem::path> CopyAside(const std::filesystem::path& path);
 
 }  // namespace tether

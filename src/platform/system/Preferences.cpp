@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/core/Log.h"
 #include "platform/system/AtomicFile.h"
 
 namespace tether {
@@ -45,15 +46,41 @@ void Preferences::ReadFile() {
     ParseFile();
   } catch (...) {  // only allocation can fail here; start empty rather than half-read
     values.clear();
+    leaveFileAlone = true;
   }
 }
 
 void Preferences::ParseFile() {
-  auto bytes = ReadWholeFile(dir / kFileName, kMaxFileBytes);
-  if (!bytes) return;
+  const std::filesystem::path path = dir / kFileName;
+  const FileRead read = ReadRegularFile(path, kMaxFileBytes);
+  if (read.failure == ReadFailure::Missing) return;
+  if (read.failure == ReadFailure::NotPermitted || read.failure == ReadFailure::Error) {
+    leaveFileAlone = true;
+    Log::Error("cannot read the preferences " + path.string() + " (" + read.Describe() +
+               "): the file is left as it is and this run's changes are not stored");
+    return;
+  }
+  auto parsed = read.bytes ? Parse(*read.bytes) : std::nullopt;
+  if (!parsed) {
+    const auto kept = MoveAside(path);
+    if (kept) {
+      Log::Warning("the preferences " + path.string() + " cannot be used (" +
+                   (read.bytes ? std::string("not a JSON object") : read.Describe()) + "); kept as " + kept->string());
+    } else {
+      leaveFileAlone = true;
+      Log::Error("the preferences " + path.string() +
+                 " cannot be used and cannot be moved aside: the file is left as it is and this run's changes are not stored");
+    }
+    return;
+  }
+  values = std::move(*parsed);
+}
+
+std::optional<std::map<std::string, int>> Preferences::Parse(std::span<const std::uint8_t> bytes) {
   // Parsing without exceptions: a damaged file gives a discarded value.
-  nlohmann::json document = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
-  if (!document.is_object()) return;
+  nlohmann::json document = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+  if (!document.is_object()) return std::nullopt;
+  std::map<std::string, int> values;
   for (const auto& [key, value] : document.items()) {
     if (value.is_number_integer() && !value.is_number_unsigned()) {
       auto number = value.get<std::int64_t>();
@@ -64,18 +91,27 @@ void Preferences::ParseFile() {
         values.emplace(key, static_cast<int>(number));
     }
   }
+  return values;
+}
+
+std::string Preferences::Serialize(const std::map<std::string, int>& values) {
+  nlohmann::json document = nlohmann::json::object();
+  for (const auto& [key, value] : values) document[key] = value;
+  // Keys that are not valid UTF-8 are written with replacement characters rather than failing the write.
+  return document.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
 bool Preferences::WriteFile() const {
+  if (leaveFileAlone) return false;
   try {
-    nlohmann::json document = nlohmann::json::object();
-    for (const auto& [key, value] : values) document[key] = value;
-    // Keys that are not valid UTF-8 are written with replacement characters rather than failing the write.
-    std::string text = document.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    const std::string text = Serialize(values);
     std::error_code error;
     std::filesystem::create_directories(dir, error);
-    return WriteFileAtomically(dir / kFileName,
-                               {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    if (WriteFileAtomically(dir / kFileName, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()})) {
+      return true;
+    }
+    Log::Error("cannot write the preferences " + (dir / kFileName).string());
+    return false;
   } catch (...) {
     return false;
   }

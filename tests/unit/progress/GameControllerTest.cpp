@@ -18,6 +18,8 @@
 #include "progress/GameController.h"
 #include "progress/GameDataCodec.h"
 #include "progress/GameDataFile.h"
+#include "progress/LevelUnlocks.h"
+#include "platform/system/Preferences.h"
 
 namespace tether {
 namespace {
@@ -199,6 +201,49 @@ TEST(GameController, DuplicateHolderReadsTheFileAndGoesAwayLeavingTheSurvivorAlo
   EXPECT_EQ(run.Stored()->getCoins(), 77);
 }
 
+TEST(GameController, RecordLackingAMemberLoadsTheRestAndIsKeptAside) {
+  AppRun run;
+  GameData saved = FirstStartRecord();
+  saved.setCoins(5000);
+  saved.setHighScore(900);
+  std::vector<std::uint8_t> bytes = EncodeGameData(saved);
+  const std::string member = "\x05" "coins";
+  auto at = std::search(bytes.begin(), bytes.end(), member.begin(), member.end());
+  ASSERT_NE(at, bytes.end());
+  at[5] = 'z';  // one corrupt byte: "coinz" is a member the record does not have
+  WriteBytes(run.SaveFile(), bytes);
+  Log::Clear();
+
+  GameController* gc = run.SpawnHolder();
+  EXPECT_EQ(gc->highScore, 900) << "what is there loads";
+  EXPECT_EQ(gc->coins, 0);
+  EXPECT_EQ(ReadBytes(run.BadFile()), bytes) << "the file as it was is kept before a save replaces it";
+  const bool warned = std::any_of(Log::Lines().begin(), Log::Lines().end(), [](const LogLine& l) {
+    return l.level == LogLevel::Warning && l.text.find("lacks coins") != std::string::npos;
+  });
+  EXPECT_TRUE(warned);
+}
+
+TEST(GameController, LevelAtIsRecoveredFromTheRecordWhenThePreferencesAreLost) {
+  EXPECT_EQ(LevelUnlocks::RecoveredLevel(std::nullopt), 0);
+  EXPECT_EQ(LevelUnlocks::RecoveredLevel(std::vector<bool>{true, false}), 0) << "a fresh record tells nothing";
+  EXPECT_EQ(LevelUnlocks::RecoveredLevel(std::vector<bool>{true, true, false, true, false}), 4);
+
+  for (const bool prefsKept : {false, true}) {
+    SCOPED_TRACE(prefsKept ? "preferences kept" : "preferences lost");
+    AppRun run;
+    GameData saved = FirstStartRecord();
+    std::vector<bool> levels(32, false);
+    for (int i = 0; i < 20; ++i) levels[static_cast<std::size_t>(i)] = true;
+    saved.setLevels(levels);
+    WriteBytes(run.SaveFile(), EncodeGameData(saved));
+    std::ofstream(run.dir.path / Preferences::kFileName) << (prefsKept ? "{\"levelAt\": 25}" : "{\"levelAt\": 2");
+    run.SpawnHolder();
+    EXPECT_EQ(LevelUnlocks::Get(run.world), prefsKept ? 25 : 20);
+    EXPECT_EQ(Preferences(run.dir.path).GetInt("levelAt"), prefsKept ? 25 : 20) << "and it is stored";
+  }
+}
+
 TEST(GameController, SaveThatCannotWriteLeavesPlayGoingOn) {
   TempDirectory dir;
   const std::filesystem::path blocked = dir.path / "not-a-directory";
@@ -211,7 +256,9 @@ TEST(GameController, SaveThatCannotWriteLeavesPlayGoingOn) {
   gc->coins = 3;
   gc->Save();
   EXPECT_EQ(gc->coins, 3);
-  EXPECT_EQ(Log::Lines().size(), logLines) << "persistence errors are swallowed without a log line";
+  ASSERT_GT(Log::Lines().size(), logLines);
+  EXPECT_EQ(Log::Lines().back().level, LogLevel::Error);
+  EXPECT_NE(Log::Lines().back().text.find("cannot save progress"), std::string::npos) << "a failed save is reported";
 }
 
 TEST(GameController, DumpShowsTheHolderAndItsRecord) {

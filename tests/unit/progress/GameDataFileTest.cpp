@@ -76,13 +76,21 @@ TEST(GameDataFile, PreserveUnreadableKeepsOnlyBrokenFiles) {
   EXPECT_EQ(file.Load(), Numbered(2));
   EXPECT_FALSE(std::filesystem::exists(bad));
 
+  // Each damaged file gets the next free number: an older kept copy is never replaced.
+  auto text = [](const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
   WriteText(file.Path(), "older damage");
-  file.PreserveUnreadable();
+  EXPECT_EQ(file.PreserveUnreadable(), bad);
   WriteText(file.Path(), "newer damage");
-  file.PreserveUnreadable();
+  EXPECT_EQ(file.PreserveUnreadable(), dir.path / "GameData.dat.bad.1");
+  std::filesystem::create_directory(file.Path());  // not even a file
+  EXPECT_EQ(file.PreserveUnreadable(), dir.path / "GameData.dat.bad.2");
   EXPECT_FALSE(file.Exists());
-  std::ifstream kept(bad, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "newer damage");
+  EXPECT_EQ(text(bad), "older damage");
+  EXPECT_EQ(text(dir.path / "GameData.dat.bad.1"), "newer damage");
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path / "GameData.dat.bad.2"));
 
   ASSERT_TRUE(file.Save(Numbered(3)));
   EXPECT_EQ(file.Load(), Numbered(3));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "unit/platform/system/TempDirectory.h"
@@ -45,9 +47,31 @@ TEST(Preferences, DamagedFilesReadAsAnEmptyStore) {
     WriteText(dir.path / Preferences::kFileName, text);
     Preferences prefs(dir.path);
     EXPECT_TRUE(prefs.All().empty());
-    prefs.SetInt("levelAt", 3);  // writing replaces the damaged file
+    std::ifstream kept(dir.path / "prefs.json.bad", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), text) << "the damaged file is kept aside";
+    prefs.SetInt("levelAt", 3);
     EXPECT_EQ(Preferences(dir.path).GetInt("levelAt"), 3);
   }
+}
+
+TEST(Preferences, EachDamagedFileIsKeptUnderTheNextFreeName) {
+  TempDirectory dir;
+  WriteText(dir.path / Preferences::kFileName, "{\"levelAt\": 20");
+  Preferences(dir.path).SetInt("levelAt", 4);
+  WriteText(dir.path / Preferences::kFileName, "garbage");
+  EXPECT_EQ(Preferences(dir.path).GetInt("levelAt", -1), -1);
+  std::filesystem::create_directory(dir.path / Preferences::kFileName);  // not even a file
+  Preferences prefs(dir.path);
+  EXPECT_EQ(prefs.GetInt("levelAt", -1), -1);
+  prefs.SetInt("levelAt", 5);
+  EXPECT_EQ(Preferences(dir.path).GetInt("levelAt"), 5) << "writing works again once the directory is aside";
+  auto text = [&](const char* name) {
+    std::ifstream in(dir.path / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(text("prefs.json.bad"), "{\"levelAt\": 20");
+  EXPECT_EQ(text("prefs.json.bad.1"), "garbage");
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path / "prefs.json.bad.2"));
 }
 
 TEST(Preferences, OnlyThirtyTwoBitIntegersAreKept) {

@@ -19,3 +19,9 @@ set_tests_properties(gui_touch_and_gamepad PROPERTIES LABELS gui TIMEOUT 300 RUN
 add_test(NAME gui_window_state_remembered
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/gui/run_window_state_test.sh $<TARGET_FILE:tetherline>)
 set_tests_properties(gui_window_state_remembered PROPERTIES LABELS gui TIMEOUT 300 RUN_SERIAL ON)
+
+# A player's path through the window: menu → levels → level 2 → pause → home → shop → settings,
+# a screenshot of each (F12), the music slider dragged by the mouse lowers the rendered level.
+add_test(NAME gui_menu_path
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/gui/run_menu_path_test.sh $<TARGET_FILE:tetherline> ${CMAKE_CURRENT_SOURCE_DIR}/gui)
+set_tests_properties(gui_menu_path PROPERTIES LABELS gui TIMEOUT 300 RUN_SERIAL ON)

@@ -10,6 +10,7 @@
 #include "platform/render/FrameRenderer.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/system/AppHost.h"
 #include "platform/system/Platform.h"
 #include "platform/system/Preferences.h"
@@ -34,12 +35,9 @@ AppServices::AppServices(World& world, Platform& platform, const CommandLine& op
     : impl_(std::make_unique<Impl>(Impl{world, platform, options, {}, {}, {}, {}})) {
   auto& prefs = world.services().prefs;
   if (!prefs) prefs = std::make_unique<tether::Preferences>(world.dataDir());
-  // This build runs on desktops: quitting ends the run loop; a phone backend would go to the
-  // background instead.
   // What the scenes play goes to the platform's audio output (a silent device headless).
   if (!world.services().audio) world.services().audio = platform.CreateAudioDevice();
   AppHost& host = AppHost::Of(world);
-  host.desktop = true;
   host.openUrl = [&platform](const std::string& url) { return platform.OpenUrl(url); };
   if (platform.CanSetFullscreen()) host.setFullscreen = [&platform](bool on) { platform.SetFullscreen(on); };
   // Headless or windowed, each frame builds the same draw list; only a window shows it.

@@ -67,6 +67,8 @@ void Player::EndJetpackFlight() {
   // A flight longer than the hook's 5 s pause would leave the hook off for the rest of the
   // level: it comes back when the flight ends, once the pause is over.
   if (startJetpack && hookOffOver) canDash = false;
+  // The jet's roar loops while it flies and stops with the flight.
+  if (startJetpack && jetsound) jetsound->Stop();
   startJetpack = false;
   // While the character is gone the disappear power owns gravity and the trail.
   if (!gone) {

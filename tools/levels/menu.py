@@ -121,7 +121,7 @@ def setting_row(caption, y, *controls):
 
 
 def value_text(name):
-    return ui(name, [0.5, 0.5], [590, 0], [160, 80], text("100%", 42, GOLD, "MiddleLeft"))
+    return ui(name, [0.5, 0.5], [630, 0], [160, 80], text("100%", 42, GOLD, "MiddleLeft"))
 
 
 def toggle(name, operation):

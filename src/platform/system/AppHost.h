@@ -17,8 +17,6 @@ class AppHost {
   std::function<bool(const std::string&)> openUrl;
   /// Set by the app where a window can switch to fullscreen; empty elsewhere.
   std::function<void(bool)> setFullscreen;
-  /// True on a desktop, where quitting ends the app; on a phone it goes to the background.
-  bool desktop = true;
 
   std::vector<std::string> openedUrls;  ///< every address asked for, oldest first
   bool quitRequested = false;           ///< the game asked to leave; the run loop ends after the frame
@@ -28,6 +26,8 @@ class AppHost {
   static AppHost& Of(World& world);
 
   bool OpenUrl(const std::string& url);
+  /// On a desktop the run loop ends after the frame; a phone's backend sends the app to the
+  /// background instead.
   void Quit() { quitRequested = true; }
   bool CanSetFullscreen() const { return static_cast<bool>(setFullscreen); }
   void SetFullscreen(bool on);

@@ -2,10 +2,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "unit/player/LevelFixture.h"
 #include "platform/render/Material.h"
 #include "platform/render/Screen.h"
 #include "platform/render/TextureStore.h"
+#include "platform/system/Preferences.h"
+#include "progress/LevelUnlocks.h"
+#include "ui/PlayerSettings.h"
+#include "unit/player/LevelFixture.h"
 
 namespace tether {
 namespace {
@@ -40,6 +43,15 @@ TEST_F(Ripple, FourthEmitRestartsTheFirstSlot) {
   EXPECT_NEAR(ripple->droplets()[1].time, 2.0f / 60.0f, 1e-5f);
 }
 
+TEST_F(Ripple, ReducedMotionStartsNoRipple) {
+  LevelUnlocks::Store(*world).SetInt(PlayerSettings::kReducedMotion, 1);
+  ripple->Emit({0.5f, 0.5f});
+  EXPECT_EQ(ripple->dropCount(), 0);
+  LevelUnlocks::Store(*world).SetInt(PlayerSettings::kReducedMotion, 0);
+  ripple->Emit({0.5f, 0.5f});
+  EXPECT_EQ(ripple->dropCount(), 1);
+}
+
 TEST_F(Ripple, RipplesStandStillWhileTimeDoes) {
   ripple->Emit({0.5f, 0.5f});
   world->clock().SetTimeScale(0);
@@ -70,10 +82,10 @@ TEST_F(Ripple, ShaderGetsAspectCorrectedDropsAndParameters) {
 
 TEST(RippleProfile, BakedTextureFollowsTheWaveform) {
   const auto alpha = RippleEffect::BakeWaveform(RippleEffect::DefaultWaveform());
-  EXPECT_EQ(alpha[0], 128);                              // 0.5 at the start
+  EXPECT_EQ(alpha[0], 128);                                      // 0.5 at the start
   EXPECT_EQ(alpha[static_cast<std::size_t>(0.05 * 2048)], 255);  // the first crest
   EXPECT_NEAR(alpha[static_cast<std::size_t>(0.15 * 2048)], 26, 1);
-  EXPECT_EQ(alpha[2047], 128);                           // flat after the last key
+  EXPECT_EQ(alpha[2047], 128);  // flat after the last key
 }
 
 TEST(RippleShader, ReadsEveryParameterTheComponentSets) {

@@ -17,3 +17,8 @@ set_tests_properties(cli_level_flow PROPERTIES LABELS cli TIMEOUT 300)
 add_test(NAME cli_menu COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/run_menu_tests.sh $<TARGET_FILE:tetherline>
   ${PROJECT_SOURCE_DIR}/tools/dotnet/WriteGameData.cs)
 set_tests_properties(cli_menu PROPERTIES LABELS cli TIMEOUT 300)
+
+# Rewarded videos headless: a finished video on level 1's panel doubles the banked coins once,
+# skipped and failed ones add nothing.
+add_test(NAME cli_rewarded_video COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/run_ad_tests.sh $<TARGET_FILE:tetherline>)
+set_tests_properties(cli_rewarded_video PROPERTIES LABELS cli TIMEOUT 300)

@@ -105,13 +105,13 @@ def hud():
                ]),
             # How far along the level the character is: the share of the way from where it started
             # to the end line.
-            ui("ProgressBar", [0.5, 1], [0, -150], [640, 22],
+            ui("ProgressBar", [0.5, 1], [0, -24], [640, 14],
                {"type": "Slider", "value": 0, "minValue": 0, "maxValue": 1, "fillRect": "ProgressBar/Fill"},
                {"type": "ProgressBarLevel", "player": "Player", "endLine": "EndLine", "slider": "ProgressBar"},
                children=[
                    ui("Back", [0, 0], [0, 0], [0, 0], image("rounded_rect", "#00000066"), anchor_max=[1, 1]),
                    ui("Fill", [0, 0], [0, 0], [0, 0], image("rounded_rect", GOLD), anchor_max=[0, 1]),
-                   ui("Flag", [1, 0.5], [22, 0], [44, 44], image("star", GOLD)),
+                   ui("Flag", [1, 0.5], [18, 0], [34, 34], image("star", GOLD)),
                ]),
             ui("PauseButton", [1, 1], [-90, -80], [110, 110], image("rounded_rect", "#00000055"),
                button(call(gc, gc, "PauseGame"), shortcuts=["Pause"]),
@@ -154,7 +154,7 @@ def hud():
                       children=[ui("Label", [0.5, 0.5], [0, 0], [420, 130], text("Continue", 60, INK))]),
                    ui("VideoButton", [0.5, 0.5], [230, -200], [420, 130], image("rounded_rect", CYAN),
                       button(call("AdsManager", "AdsManager", "DisplayVideoAD")),
-                      children=[ui("Label", [0.5, 0.5], [0, 0], [420, 130], text("Video: 2x coins", 52, INK))]),
+                      children=[ui("Label", [0.5, 0.5], [0, 0], [420, 130], text("Video: 2x coins", 44, INK))]),
                ]),
             # Coins fly from where they were picked up to the counter (UIAnimation's space: canvas
             # units from the bottom-left of the 1920x1080 reference screen).

@@ -149,7 +149,7 @@ void LocalVideoAdService::BuildPanel() {
   AddImage(*back, "", {0.04f, 0.03f, 0.08f, 1});
 
   GameObject* screen = Widget(world_, "Screen", root, At({0, 60}, {1280, 560}));
-  AddImage(*screen, "rounded_rect", {0.16f, 0.12f, 0.26f, 1});
+  AddImage(*screen, "", {0.16f, 0.12f, 0.26f, 1});
   GameObject* picture = Widget(world_, "Picture", screen, {{0, 0}, {1, 1}, {0, 0}, {-40, -40}});
   progress_ = AddImage(*picture, "", {0.36f, 0.28f, 0.62f, 1});
   progress_->fillMethod = ImageFillMethod::Horizontal;
@@ -165,7 +165,7 @@ void LocalVideoAdService::BuildPanel() {
     AddText(*test, "TEST MODE", 44, {1, 0.45f, 0.4f, 1});
   }
 
-  GameObject* close = Widget(world_, kCloseButtonName, root, {{1, 1}, {1, 1}, {-210, -80}, {380, 110}});
+  GameObject* close = Widget(world_, kCloseButtonName, root, {{1, 1}, {1, 1}, {-270, -80}, {480, 110}});
   AddImage(*close, "rounded_rect", {0.92f, 0.92f, 0.96f, 1});
   close->AddComponent<Button>();
   closeRect_ = close->GetComponent<RectTransform>();

@@ -35,6 +35,11 @@ void Input::QueueAxis(std::string axis, float value) { queue_.push_back({Kind::A
 std::deque<Input::Event> Input::TakePending() {
   std::deque<Event> out;
   out.swap(queue_);
+  // The pointer is still followed, so that a release reported where the pointer is lands
+  // where the overlay saw the press.
+  for (const Event& e : out) {
+    if (e.kind == Kind::Pointer || e.kind == Kind::Move) pointerPosition_ = e.position;
+  }
   return out;
 }
 

@@ -1,11 +1,15 @@
 #include "ads/AdsManager.h"
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/scene/Assets.h"
 #include "platform/scene/TypeRegistry.h"
 #include "player/Player.h"
+#include "progress/GameController.h"
 #include "progress/GameplayController.h"
+#include "progress/LevelScore.h"
+#include "ui/MainMenu.h"
 
 namespace tether {
 
@@ -30,6 +34,8 @@ void AdsManager::Start() {
 void AdsManager::DisplayVideoAD() {
   if (PlayerExists()) {
     if (GameplayController* level = GameplayController::instance.Get()) level->clicked = true;
+  } else if (MainMenu* menu = MainMenu::instance.Get()) {
+    menu->rewardClicked = true;
   }
   AdService::Of(world()).Show(myPlacementId);
 }
@@ -55,6 +61,17 @@ void AdsManager::OnAdFinished(const std::string&, ShowResult result) {
     if (GameplayController* level = GameplayController::instance.Get()) level->VideoADCompleted();
     return;
   }
+  // In the menu the flag is consumed by the first report that finds it: a showing reported to
+  // several managers, or reported twice, pays once.
+  MainMenu* menu = MainMenu::instance.Get();
+  if (!menu || !menu->rewardClicked) return;
+  menu->rewardClicked = false;
+  Log::Info("Reward");
+  if (GameController* holder = GameController::instance.Get()) {
+    holder->coins = WrappingAdd(holder->coins, kMenuReward);
+    holder->Save();
+  }
+  if (AudioSource* sound = menu->adSound.Get()) sound->Play();
 }
 
 // Scene keys: `myPlacementId` (default "rewardedVideo"). The game identifier and test mode come

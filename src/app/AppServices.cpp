@@ -10,6 +10,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/render/FrameRenderer.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
 #include "platform/system/AppHost.h"
 #include "platform/system/Platform.h"

@@ -1,7 +1,5 @@
 #include "ui/MusicManager.h"
 
-#include <algorithm>
-
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -11,10 +9,6 @@
 namespace tether {
 
 Instance<MusicManager> MusicManager::instance;
-
-namespace {
-float gVolumeScale = 1.0f;
-}  // namespace
 
 void MusicManager::Awake() {
   if (instance.Exists() && !instance.Is(this)) {
@@ -31,12 +25,9 @@ void MusicManager::Awake() {
 void MusicManager::Update() {
   AudioSource* source = audioSource.Get();
   if (!source) return;
-  source->SetVolume(musicv * gVolumeScale);
+  source->SetVolume(musicv);
   source->SetPitch(MusicPitch(world().clock().timeScale()));
 }
-
-void MusicManager::SetVolumeScale(float scale) { gVolumeScale = std::clamp(scale, 0.0f, 1.0f); }
-float MusicManager::volumeScale() { return gVolumeScale; }
 
 // Scene keys: `audioSource` (the music's AudioSource). Put this component before the source on
 // its object, so that a copy removes itself before the source could start playing.

@@ -1,7 +1,8 @@
 #pragma once
 // The one background-music player of a run: the first copy of the music object is kept across
 // scene loads and later copies remove themselves. It holds the music volume and drops the
-// pitch while the game runs in slow motion or stands paused.
+// pitch while the game runs in slow motion or stands paused. The player's music volume setting
+// scales it through the mix, as its source plays in the music group.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -20,10 +21,6 @@ class MusicManager final : public Component {
 
   void Awake() override;
   void Update() override;
-
-  /// 0..1 set by the player's music volume setting; scales `musicv` (1 until a setting says).
-  static void SetVolumeScale(float scale);
-  static float volumeScale();
 
  private:
   friend struct Registration<MusicManager>;

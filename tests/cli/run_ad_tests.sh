@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Rewarded videos through the real binary, headless, where scripted input ends each video
-# (`F ad finished|skipped|failed`). On level 1's finished panel the autopilot plays and presses
+# (`F ad finished|skipped|failed`), on level 1's finished panel and in the main menu. On the panel the autopilot plays and presses
 # continue; the script keeps pressing the panel's video button and reporting the video, so a
 # finished video doubles the level's coins once however often it is watched, and skipped or
 # failed ones leave them as they are. The banked total is read from the save file.
@@ -50,6 +50,38 @@ done
 grep -q "You Get A Reward" "$work/finished.err" || { echo "FAIL: no reward line"; failures=$((failures + 1)); }
 grep -q "You DONT Get A Reward" "$work/skipped.err" || { echo "FAIL: no skip line"; failures=$((failures + 1)); }
 grep -q "The ad did not finish due to an error." "$work/failed.err" || { echo "FAIL: no error line"; failures=$((failures + 1)); }
+
+# In the main menu: the video button, then the report. A finished video adds 30 coins to the save
+# file, once, even when the report comes twice; skipped and failed ones add nothing.
+menu_coins() {  # name, script lines...
+  local name="menu-$1"
+  shift
+  printf '%s\n' "$@" >"$work/$name.txt"
+  "$bin" --headless --scene 0 --frames 40 --data-dir "$work/$name" --input "$work/$name.txt" \
+    --dump "$work/$name.json" 2>"$work/$name.err" || { echo "FAIL: menu run $name"; cat "$work/$name.err"; return 1; }
+  python3 - "$work/$name.json" <<'PY'
+import json, sys
+d = json.load(open(sys.argv[1]))
+holder = next(o["components"]["GameController"] for o in d["objects"] if "GameController" in o["components"])
+assert holder["data"]["coins"] == holder["coins"], "coins not saved"
+print(holder["coins"])
+PY
+}
+check_menu() {  # name, expected, script lines...
+  local name=$1 want=$2
+  shift 2
+  local got
+  got=$(menu_coins "$name" "$@") || { failures=$((failures + 1)); return; }
+  if [[ $got -eq $want ]]; then echo "menu, $name: $got coins saved"
+  else echo "FAIL: menu, $name: $got coins saved, expected $want"; failures=$((failures + 1)); fi
+}
+check_menu finished 30 "5 click VideoButton" "10 ad finished"
+check_menu "finished twice" 30 "5 click VideoButton" "10 ad finished" "12 ad finished"
+check_menu skipped 0 "5 click VideoButton" "10 ad skipped"
+check_menu failed 0 "5 click VideoButton" "10 ad failed"
+check_menu "skipped, then finished" 30 "5 click VideoButton" "10 ad skipped" "15 click VideoButton" "20 ad finished"
+check_menu "no button" 0 "10 ad finished"
+grep -q "^\[info\] Reward$" "$work/menu-finished.err" || { echo "FAIL: no menu reward line"; failures=$((failures + 1)); }
 
 if [[ $failures -ne 0 ]]; then echo "$failures failure(s)"; exit 1; fi
 echo "rewarded videos: all passed"

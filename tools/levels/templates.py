@@ -471,7 +471,8 @@ def music():
                   "across scene loads and later copies remove themselves before they sound.",
             "name": "Music", "components": [
                 {"type": "MusicManager", "audioSource": "Music"},
-                {"type": "AudioSource", "clip": "music_level", "volume": 0.5, "loop": True, "playOnAwake": True}]}
+                {"type": "AudioSource", "clip": "music_level", "volume": 0.5, "loop": True, "playOnAwake": True,
+                 "music": True}]}
 
 
 def flying_coin():

@@ -234,10 +234,6 @@ TEST_F(HudWidgets, OneMusicPlayerAcrossFiveLoadsAtHalfVolumeThatSlowsWithTime) {
     Frames(1);
     EXPECT_FLOAT_EQ(source->pitch, pitch) << "time scale " << scale;
   }
-  MusicManager::SetVolumeScale(0.5f);
-  Frames(1);
-  EXPECT_FLOAT_EQ(source->volume, 0.25f) << "the player's music volume scales it";
-  MusicManager::SetVolumeScale(1);
 }
 
 }  // namespace

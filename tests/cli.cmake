@@ -28,3 +28,8 @@ set_tests_properties(cli_bad_inputs PROPERTIES LABELS cli TIMEOUT 600)
 # (300 loads) runs with `scripts/test.sh --soak`.
 add_test(NAME cli_soak COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/run_soak.sh $<TARGET_FILE:tetherline>)
 set_tests_properties(cli_soak PROPERTIES LABELS cli TIMEOUT 900)
+
+# Rewarded videos headless: a finished video on level 1's panel doubles the banked coins once,
+# skipped and failed ones add nothing.
+add_test(NAME cli_rewarded_video COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/run_ad_tests.sh $<TARGET_FILE:tetherline>)
+set_tests_properties(cli_rewarded_video PROPERTIES LABELS cli TIMEOUT 300)

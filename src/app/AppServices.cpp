@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "app/Autopilot.h"
+#include "platform/ads/LocalVideoAdService.h"
+#include "platform/ads/ScriptedAdService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/render/DrawList.h"
@@ -40,6 +42,13 @@ AppServices::AppServices(World& world, Platform& platform, const CommandLine& op
   AppHost& host = AppHost::Of(world);
   host.openUrl = [&platform](const std::string& url) { return platform.OpenUrl(url); };
   if (platform.CanSetFullscreen()) host.setFullscreen = [&platform](bool on) { platform.SetFullscreen(on); };
+  // Headless runs end their videos by script; a window plays the local stand-in.
+  auto& ads = world.services().ads;
+  if (options.headless) {
+    ads = std::make_unique<ScriptedAdService>();
+  } else {
+    ads = std::make_unique<LocalVideoAdService>(world, AdSettings::FromProject(world.assets()));
+  }
   // Headless or windowed, each frame builds the same draw list; only a window shows it.
   world.onRender = [impl = impl_.get()] {
     const Vec2 screen = impl->platform.ScreenSize();
@@ -81,7 +90,20 @@ bool AppServices::FindButton(const std::string& name, Vec2& at) {
   return true;
 }
 
-void AppServices::ReportAd(const std::string& result) { Log::Warning("no rewarded video is pending (" + result + ")"); }
+void AppServices::ReportAd(const std::string& result) {
+  ShowResult r = ShowResult::Failed;
+  if (result == "finished") r = ShowResult::Finished;
+  if (result == "skipped") r = ShowResult::Skipped;
+  if (!AdService::Of(impl_->world).EndShowing(r)) Log::Warning("no rewarded video is pending (" + result + ")");
+}
+
+bool AppServices::CoversGame() const { return AdService::Of(impl_->world).IsShowing(); }
+
+void AppServices::BetweenFrames(double realSeconds) {
+  AdService& ads = AdService::Of(impl_->world);
+  ads.Advance(realSeconds);
+  ads.DeliverReports();
+}
 
 bool AppServices::QuitRequested() const { return AppHost::Of(impl_->world).quitRequested; }
 

@@ -23,7 +23,13 @@ class AppServices {
   /// Before each frame: the autopilot looks and presses.
   void BeforeFrame(long long frame);
   bool FindButton(const std::string& objectName, Vec2& screenCenter);
+  /// Scripted input ends the pending rewarded video with "finished", "skipped" or "failed".
   void ReportAd(const std::string& result);
+  /// True while a service's screen (a rewarded video) covers the game: it stands still.
+  bool CoversGame() const;
+  /// After the frame's wait, before the world runs it: the services advance `realSeconds` and
+  /// deliver their reports to the game.
+  void BetweenFrames(double realSeconds);
   bool QuitRequested() const;
   std::map<std::string, int> Preferences() const;
 

@@ -161,8 +161,11 @@ int Run(const CommandLine& options, const char* argv0) {
     app.BeforeFrame(frame);
     if (recorder) RecordPending(*recorder, frame, input, platform->ScreenSize());
     const double seconds = platform->WaitForNextFrame();
-    // In the background the game clock stands still; nothing is simulated or heard.
-    const bool foreground = platform->IsForeground();
+    // A video in progress pauses with the app, as it would on a phone.
+    app.BetweenFrames(platform->IsForeground() ? (fixedFrames ? options.dt : seconds) : 0.0);
+    // In the background, or under a rewarded video, the game clock stands still; nothing is
+    // simulated or heard.
+    const bool foreground = platform->IsForeground() && !app.CoversGame();
     if (AudioDevice* audio = world.services().audio.get()) audio->SetPaused(!foreground);
     world.RunFrame(foreground ? (fixedFrames ? options.dt : seconds) : 0.0);
     // F12: a picture of this frame into the data directory, for players and for tests that

@@ -6,6 +6,7 @@
 #include "platform/scene/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "progress/GameplayController.h"
+#include "ui/UIAnimation.h"
 
 namespace tether {
 
@@ -17,6 +18,8 @@ void Coin::OnTriggerEnter(Collider2D& other) {
     GameplayController::instance->coins += kValue;
     GameplayController::instance->CoinAniamtion();
   }
+  // The picked-up coin flies to the HUD counter (a picture only: the count is the controller's).
+  if (UIAnimation* fly = UIAnimation::instance.Get()) fly->AddCoins(fly->CanvasPointOf(at), kValue);
   if (!effect.empty()) world().Instantiate(effect.name, at);
   world().Destroy(gameObject());
 }

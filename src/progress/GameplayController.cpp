@@ -296,11 +296,23 @@ Sequence GameplayController::YouDidIt() {
 void GameplayController::VideoADCompleted() {
   if (!clicked) return;
   clicked = false;  // a second report for the same video finds it cleared
+  // A level's coins double once: more videos would only grow them until they wrapped into a
+  // negative balance. A report that arrives after the coins were banked changes nothing.
+  if (coinsDoubled || canGo) return;
+  coinsDoubled = true;
   StartSequence(Delay());
 }
 
 Sequence GameplayController::Delay() {
   co_await RealTimeDelay::WaitForRealSeconds(0.25f);
+  if (canGo) {
+    // Continue was pressed while the doubling waited: the coins went to the balance undoubled,
+    // so the added half follows them there.
+    if (GameController* gc = GameController::instance.Get()) {
+      gc->coins = WrappingAdd(gc->coins, coins);
+      gc->Save();
+    }
+  }
   coins = DoubledCoins(coins);
   SetTextOf(endLvlcoinsText, "Coins: " + CountText(coins));
   Play(doubleCoinsSound);
@@ -349,6 +361,7 @@ TETHER_REGISTER(GameplayController, "GameplayController",
                 .Field("nextSceneCount", &GameplayController::nextSceneCount)
                 .Field("canGo", &GameplayController::canGo)
                 .Field("clicked", &GameplayController::clicked)
+                .State("coinsDoubled", &GameplayController::coinsDoubled)
                 .Field("reached1", &GameplayController::reached1)
                 .Field("reached2", &GameplayController::reached2)
                 .Field("reached3", &GameplayController::reached3)

@@ -29,6 +29,7 @@ class GameplayController : public Component {
   int nextSceneCount = 0;  ///< build number of the scene after this level
   bool canGo = false;      ///< the level exit is open (continue was pressed)
   bool clicked = false;    ///< the rewarded-video button was pressed for this level
+  bool coinsDoubled = false;  ///< a watched video doubled this level's coins (once per level)
   bool reached1 = false, reached2 = false, reached3 = false, reached4 = false, reached5 = false;  ///< milestones 10..30
   bool reached6 = false;   ///< level 32 was won
   bool isGamePaused = false;  ///< the pause panel is up: taps and dashes leave time alone

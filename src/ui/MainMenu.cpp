@@ -17,6 +17,7 @@
 #include "progress/GameController.h"
 #include "progress/LevelScore.h"
 #include "progress/LevelUnlocks.h"
+#include "ui/MusicManager.h"
 #include "ui/ShopSystem.h"
 
 namespace tether {
@@ -93,16 +94,22 @@ Sequence MainMenu::Delay(std::string levelName) {
   world().LoadScene(levelName);
 }
 
+AudioSource* MainMenu::Music() const {
+  // The one music player of the run; a scene without one may name its own source.
+  if (MusicManager* manager = MusicManager::instance.Get()) return manager->audioSource.Get();
+  return musicSource.Get();
+}
+
 void MainMenu::PlayMusic() {
   Play(okay);
-  if (AudioSource* m = musicSource.Get()) m->Play();
+  if (AudioSource* m = Music()) m->Play();
   SetInteractable(on, false);
   SetInteractable(off, true);
 }
 
 void MainMenu::StopMusic() {
   Play(okay);
-  if (AudioSource* m = musicSource.Get()) m->Stop();
+  if (AudioSource* m = Music()) m->Stop();
   SetInteractable(on, true);
   SetInteractable(off, false);
 }

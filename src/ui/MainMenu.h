@@ -47,7 +47,7 @@ class MainMenu : public Component {
   std::vector<Ref<GameObject>> levelLocks;  ///< element i drawn over a locked level button i
   Ref<Button> on, off;                      ///< music on, music off
   Ref<AudioSource> uiClick, levelClick, okay, adSound;
-  /// What the music buttons play and stop, until the music manager takes them over.
+  /// What the music buttons play and stop when the run has no music manager.
   Ref<AudioSource> musicSource;
   std::string storeAppId;      ///< the app's identifier in the store link (a setting)
   bool rewardClicked = false;  ///< a rewarded video was asked for from the menu (the ads flow owns it)
@@ -79,6 +79,8 @@ class MainMenu : public Component {
 
  private:
   friend struct Registration<MainMenu>;
+  /// The source the music buttons start and stop: the music manager's.
+  AudioSource* Music() const;
   /// Tweens the main panel and one other, each after its own delay.
   void Slide(Vec2 mainTo, float mainDelay, const Ref<RectTransform>& other, Vec2 otherTo, float otherDelay);
 };

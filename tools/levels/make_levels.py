@@ -100,9 +100,12 @@ class Level:
                     {"type": "grapplinggun", "Level": self.number, "canPlay": settings.get("canPlay", True),
                      "Xforce": settings.get("Xforce", 11)}]},
                 "Main Camera": {"components": [{"type": "CameraFollow", "minX": -2, "maxX": end - 8}]},
+                # The end ground, where the character lands at the finish.
+                "EndLine": {"position": [self.finish_x + 29, GROUND_TOP]},
             },
         }
-        scene = {"//": f"Level {self.number}: {self.title}.", "objects": [{"template": "GameController"}, level, *self.objects]}
+        scene = {"//": f"Level {self.number}: {self.title}.",
+                 "objects": [{"template": "GameController"}, {"template": "Music"}, level, *self.objects]}
         path = os.path.join(ROOT, "scenes", file_name or f"level{self.number:02d}.json")
         with open(path, "w") as f:
             json.dump(scene, f, indent=1)

@@ -57,8 +57,9 @@ def main_panel():
         wide_button("ShopButton", "Shop", [-300, -200], menu_call("OpenShopMenu"), size=(360, 110)),
         wide_button("SettingsButton", "Settings", [100, -200], menu_call("OpenSettingsMenu"), size=(400, 110)),
         wide_button("RateButton", "Rate", [480, -200], menu_call("Rate"), size=(300, 110)),
-        # Rewarded video for 30 coins: the ads flow binds its request here and turns it on.
-        wide_button("VideoButton", "+30 coins", [-640, -200], size=(300, 110), interactable=False),
+        # Rewarded video for 30 coins.
+        wide_button("VideoButton", "+30 coins", [-640, -200], call("AdsManager", "AdsManager", "DisplayVideoAD"),
+                    size=(300, 110)),
         wide_button("QuitButton", "Quit", [0, -310], menu_call("QuitGame"), size=(300, 90), color="#00000055"),
         # Shown once the last level has been won in this run.
         wide_button("CreditsButton", "Credits", [640, -310], menu_call("FinishP"), size=(300, 90)) | {"active": False},
@@ -217,12 +218,10 @@ def main_menu_component():
             "levelLocks": [f"{levels}/LevelButton {n}/Lock" for n in range(1, LEVELS + 1)],
             "on": "MusicOnButton", "off": "MusicOffButton",
             "uiClick": f"{MENU}/UiClick", "levelClick": f"{MENU}/LevelClick", "okay": f"{MENU}/Okay",
-            "adSound": f"{MENU}/AdSound", "musicSource": f"{MENU}/Music", "storeAppId": STORE_APP_ID}
+            "adSound": f"{MENU}/AdSound", "storeAppId": STORE_APP_ID}
 
 
 def menu_scene():
-    music = sound("Music", "music_menu", volume=0.45, loop=True, play=True)
-    music["components"][0]["music"] = True  # the player's music volume applies
     return {
         "//": "Scene 0, the main menu (written by tools/levels/make_levels.py). The level flow returns here.",
         "objects": [
@@ -231,7 +230,10 @@ def menu_scene():
             {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
             {"name": MENU, "components": [main_menu_component()],
              "children": [sound("UiClick", "click"), sound("LevelClick", "click"), sound("Okay", "click"),
-                          sound("AdSound", "bigcoin"), music]},
+                          sound("AdSound", "bigcoin")]},
+            # The run's one music player: the menu's copy stays when the run starts here.
+            {"template": "Music"},
+            {"name": "AdsManager", "components": [{"type": "AdsManager"}]},
             # The first shop of a run stays across scene loads; later ones serve their own menu.
             {"name": SHOP, "components": [{"type": SHOP, "coinText": "Canvas/CoinBar/CoinsText",
                                            "buyPanel": "Canvas/BuyPanel", "buyText": "Canvas/BuyPanel/BuyText",

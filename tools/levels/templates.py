@@ -103,6 +103,16 @@ def hud():
                    ui("edge", [0, 0.5], [0, 0], [26, 58], image("soft_circle", "#c8fbffff")),
                    ui("Label", [0.5, 0.5], [0, -48], [640, 40], text("DASH", 30, "#ffffffaa")),
                ]),
+            # How far along the level the character is: the share of the way from where it started
+            # to the end line.
+            ui("ProgressBar", [0.5, 1], [0, -24], [640, 14],
+               {"type": "Slider", "value": 0, "minValue": 0, "maxValue": 1, "fillRect": "ProgressBar/Fill"},
+               {"type": "ProgressBarLevel", "player": "Player", "endLine": "EndLine", "slider": "ProgressBar"},
+               children=[
+                   ui("Back", [0, 0], [0, 0], [0, 0], image("rounded_rect", "#00000066"), anchor_max=[1, 1]),
+                   ui("Fill", [0, 0], [0, 0], [0, 0], image("rounded_rect", GOLD), anchor_max=[0, 1]),
+                   ui("Flag", [1, 0.5], [18, 0], [34, 34], image("star", GOLD)),
+               ]),
             ui("PauseButton", [1, 1], [-90, -80], [110, 110], image("rounded_rect", "#00000055"),
                button(call(gc, gc, "PauseGame"), shortcuts=["Pause"]),
                children=[ui("Label", [0.5, 0.5], [0, 0], [110, 110], text("II", 54))]),
@@ -138,11 +148,20 @@ def hud():
                    ui("Title", [0.5, 0.5], [0, 210], [900, 130], text("Level complete", 88, GOLD)),
                    ui("ScoreText", [0.5, 0.5], [0, 70], [900, 90], text("High Score: 0", 60)),
                    ui("EndCoinsText", [0.5, 0.5], [0, -30], [900, 90], text("Coins: 0", 60)),
-                   ui("ContinueButton", [0.5, 0.5], [0, -200], [420, 130], image("rounded_rect", GOLD),
+                   ui("ContinueButton", [0.5, 0.5], [-230, -200], [420, 130], image("rounded_rect", GOLD),
                       button(call(gc, gc, "PerfectPanelDisable"), call("Player", "Player", "CanRun"),
                              select_on_show=True),
                       children=[ui("Label", [0.5, 0.5], [0, 0], [420, 130], text("Continue", 60, INK))]),
+                   ui("VideoButton", [0.5, 0.5], [230, -200], [420, 130], image("rounded_rect", CYAN),
+                      button(call("AdsManager", "AdsManager", "DisplayVideoAD")),
+                      children=[ui("Label", [0.5, 0.5], [0, 0], [420, 130], text("Video: 2x coins", 44, INK))]),
                ]),
+            # Coins fly from where they were picked up to the counter (UIAnimation's space: canvas
+            # units from the bottom-left of the 1920x1080 reference screen).
+            ui("CoinFly", [0, 0], [0, 0], [0, 0], {
+                "type": "UIAnimation", "coinUIText": "CoinsText", "animatedCoinTemplate": "FlyingCoin",
+                "maxCoins": 10, "minAnimDuration": 0.45, "maxAnimDuration": 0.85, "easeType": "InQuad",
+                "spread": 40, "targetPosition": [80, 1010, 0]}, anchor_max=[1, 1]),
             ui("ThreeStars", [0.5, 0.5], [0, 330], [700, 200], active=False, children=[
                 ui("Star1", [0.5, 0.5], [-230, -20], [170, 170], image("star", GOLD)),
                 ui("Star2", [0.5, 0.5], [0, 20], [210, 210], image("star", GOLD)),
@@ -229,12 +248,6 @@ def camera():
     }
 
 
-def level_music():
-    music = sound("Music", "music_level", volume=0.45, loop=True, play=True)
-    music["components"][0]["music"] = True  # the player's music volume applies
-    return music
-
-
 def level_base():
     gc = "GameplayController"
     return {
@@ -249,10 +262,12 @@ def level_base():
                 "showScoreAtTheEndOfLevelText": "ScoreText", "endLvlcoinsText": "EndCoinsText",
                 "pauseBtn": "PauseButton", "winSound": "GameplayController/WinSound",
                 "doubleCoinsSound": "GameplayController/DoubleCoinsSound"}],
-             "children": [sound("ClickSound", "click"), sound("WinSound", "win"), sound("DoubleCoinsSound", "bigcoin"),
-                          level_music()]},
+             "children": [sound("ClickSound", "click"), sound("WinSound", "win"), sound("DoubleCoinsSound", "bigcoin")]},
+            {"name": "AdsManager", "components": [{"type": "AdsManager"}]},
             # A gamepad's A with no menu focus shown is the tap that hooks.
             {"name": "EventSystem", "components": [{"type": "EventSystem", "padTaps": True}]},
+            # Where the level ends, for the progress bar; each level places it at its end ground.
+            {"name": "EndLine"},
             camera(),
             # Distant mountains drift behind everything else.
             sprite("FarHills", "mountain", [64, 7], "#5a3a6cff", layer="Far", position=[0, -3.5, 15])
@@ -451,9 +466,24 @@ def game_controller():
             "name": "GameController", "components": [{"type": "GameController"}]}
 
 
+def music():
+    return {"//": "The background music. Every scene carries one as a root object: the first one keeps itself "
+                  "across scene loads and later copies remove themselves before they sound.",
+            "name": "Music", "components": [
+                {"type": "MusicManager", "audioSource": "Music"},
+                {"type": "AudioSource", "clip": "music_level", "volume": 0.5, "loop": True, "playOnAwake": True,
+                 "music": True}]}
+
+
+def flying_coin():
+    return {"//": "One image of the coin fly-to-counter pool (UIAnimation), anchored at its parent's bottom-left.",
+            **ui("FlyingCoin", [0, 0], [0, 0], [56, 56], image("coin", GOLD))}
+
+
 def all_templates():
     return {
         "GameController": game_controller(),
+        "Music": music(), "FlyingCoin": flying_coin(),
         "Level": level_base(),
         "Ground": ground(), "Hinge": hinge(), "Spikes": spikes(), "Chain": chain(), "Hammer": hammer(),
         "BladeRig": blade(), "Cannon": cannon(), "Bullet": bullet(), "Enemy": enemy(), "Coin": coin(),

@@ -1,5 +1,6 @@
 #include "platform/core/Services.h"
 
+#include "platform/ads/AdService.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioMix.h"
 #include "platform/input/Input.h"

@@ -36,6 +36,9 @@ class Services {
   /// The audio backend (OpenAL or silent), set by the app; a world without one gets a silent
   /// device on the first play.
   std::unique_ptr<AudioDevice> audio;
+  /// The rewarded-video service, set by the app (headless: scripted, desktop: the local
+  /// stand-in); a world without one gets the scripted service on first use.
+  std::unique_ptr<AdService> ads;
   /// Sounds that could not be made (no recipe, a bad one): warned about once, then silent.
   std::set<std::string, std::less<>> unplayableSounds;
   /// The music and effects volumes the player chose; made on first use (AudioMix::Of).

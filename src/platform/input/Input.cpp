@@ -32,6 +32,17 @@ void Input::QueueKey(std::string key, bool pressed) { queue_.push_back({Kind::Ke
 void Input::QueueButton(std::string b, bool pressed) { queue_.push_back({Kind::Button, std::move(b), pressed, 0, {}}); }
 void Input::QueueAxis(std::string axis, float value) { queue_.push_back({Kind::Axis, std::move(axis), false, value, {}}); }
 
+std::deque<Input::Event> Input::TakePending() {
+  std::deque<Event> out;
+  out.swap(queue_);
+  // The pointer is still followed, so that a release reported where the pointer is lands
+  // where the overlay saw the press.
+  for (const Event& e : out) {
+    if (e.kind == Kind::Pointer || e.kind == Kind::Move) pointerPosition_ = e.position;
+  }
+  return out;
+}
+
 void Input::BeginFrame() {
   // Take events in order until one would change a control a second time this frame.
   std::set<std::pair<int, std::string>> changed;

@@ -75,6 +75,10 @@ class Input {
   };
   /// Events queued and not yet applied (the recorder reads them).
   const std::deque<Event>& pending() const { return queue_; }
+  /// Takes every queued event away from the game (an overlay that covers the game, such as a
+  /// rewarded video, handles them instead). The pointer position still follows them; no press
+  /// or release reaches the game.
+  std::deque<Event> TakePending();
 
  private:
   struct Control {

@@ -46,8 +46,9 @@ void Assets::LoadProject() {
   };
   for (const auto& [key, value] : j.items()) {
     if (key.rfind("//", 0) == 0) continue;  // a comment
+    // "ads" belongs to the advertising service, which reads and checks it (AdSettings).
     if (key != "layers" && key != "tags" && key != "scenes" && key != "fixedDeltaTime" && key != "minAspect" &&
-        key != "maxAspect") {
+        key != "maxAspect" && key != "ads") {
       throw DataError({file.string(), "", "", key}, "unknown setting");
     }
   }

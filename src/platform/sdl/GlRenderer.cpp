@@ -142,10 +142,13 @@ void GlRenderer::Resize(Target& t, int width, int height) {
   t.height = height;
 }
 
-void GlRenderer::DrawBatches(const DrawList& list, const TextureStore& textures, int width, int height) {
-  const Color bg = list.view.background;
-  glClearColor(bg.r, bg.g, bg.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
+void GlRenderer::DrawBatches(const DrawList& list, const TextureStore& textures, int width, int height,
+                             DrawSpace space) {
+  if (space == DrawSpace::World) {
+    const Color bg = list.view.background;
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
   if (list.batches().empty()) return;
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -163,6 +166,7 @@ void GlRenderer::DrawBatches(const DrawList& list, const TextureStore& textures,
   const GLint transform = sprite_.Uniform("uTransform"), additive = sprite_.Uniform("uAdditive");
   glActiveTexture(GL_TEXTURE0);
   for (const DrawBatch& b : list.batches()) {
+    if (b.space != space) continue;
     glUniform4fv(transform, 1, b.space == DrawSpace::World ? world : screen);
     glUniform1f(additive, b.material == kAdditive ? 1.0f : 0.0f);
     glBindTexture(GL_TEXTURE_2D, TextureFor(textures, b.texture));
@@ -235,7 +239,7 @@ void GlRenderer::Draw(const DrawList& list, const TextureStore& textures, int wi
   }
   glBindFramebuffer(GL_FRAMEBUFFER, post ? scene_.fbo : present_.fbo);
   glViewport(0, 0, width, height);
-  DrawBatches(list, textures, width, height);
+  DrawBatches(list, textures, width, height, DrawSpace::World);
   const Target* source = &scene_;
   for (std::size_t i = 0; i < list.postProcess.size(); ++i) {
     const bool last = i + 1 == list.postProcess.size();
@@ -243,6 +247,11 @@ void GlRenderer::Draw(const DrawList& list, const TextureStore& textures, int wi
     RunPass(*list.postProcess[i], textures, *source, *dest);
     source = dest;
   }
+  // The interface goes over the processed picture: the camera's effects (the dash ripple) bend
+  // the world, not the HUD, the menus or a video covering the game.
+  glBindFramebuffer(GL_FRAMEBUFFER, present_.fbo);
+  glViewport(0, 0, width, height);
+  DrawBatches(list, textures, width, height, DrawSpace::Screen);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, present_.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   if (width != windowWidth_ || height != windowHeight_) {  // letterbox or pillarbox bars

@@ -53,7 +53,8 @@ class GlRenderer {
 
   GLuint TextureFor(const TextureStore& textures, TextureId id);
   void Resize(Target& t, int width, int height);
-  void DrawBatches(const DrawList& list, const TextureStore& textures, int width, int height);
+  /// Draws the batches of one space into the bound target; the world's pass clears it first.
+  void DrawBatches(const DrawList& list, const TextureStore& textures, int width, int height, DrawSpace space);
   void RunPass(const Material& material, const TextureStore& textures, const Target& source, const Target& dest);
   GlProgram& ProgramFor(const Material& material);
 

@@ -2,6 +2,7 @@
 // the shop's locks, the level start behind the transition, music, the store page and quitting.
 #include "platform/audio/AudioSource.h"
 #include "platform/system/AppHost.h"
+#include "ui/MusicManager.h"
 #include "unit/ui/MenuFixture.h"
 
 namespace tether::testing {
@@ -129,7 +130,7 @@ TEST_F(MainMenuScene, ALevelThatIsNotInTheBuildIsRefusedWithAMessage) {
 
 TEST_F(MainMenuScene, MusicButtonsSwitchTheMusicAndEachOther) {
   OpenMenu();
-  AudioSource* music = menu->musicSource.Get();
+  AudioSource* music = MusicManager::instance->audioSource.Get();
   ASSERT_NE(music, nullptr);
   EXPECT_TRUE(music->isPlaying());
   EXPECT_FALSE(menu->on->interactable);

@@ -11,6 +11,7 @@
 #include "platform/ui/Slider.h"
 #include "ui/PlayerSettings.h"
 #include "ui/SettingsPanel.h"
+#include "ui/MusicManager.h"
 #include "unit/ui/MenuFixture.h"
 
 namespace tether::testing {
@@ -38,7 +39,7 @@ class Settings : public MenuFixture {
   }
   /// The volume the device last gave the menu music's voice.
   float MusicVoiceVolume() {
-    AudioSource* music = menu->musicSource.Get();
+    AudioSource* music = MusicManager::instance->audioSource.Get();
     const AudioDevice& device = *world->services().audio;
     float v = -1;
     for (const auto& r : device.History()) {
@@ -58,7 +59,7 @@ TEST_F(Settings, DraggingTheMusicSliderStoresTheVolumeAndTurnsThePlayingMusicDow
   EXPECT_EQ(TextOf("MusicVolumeText"), std::to_string(stored) + "%");
   EXPECT_FLOAT_EQ(AudioMix::Of(*world).effects, 1.0f) << "the effects keep theirs";
   // The playing voice follows at once; the next play starts at the mixed level.
-  AudioSource* music = menu->musicSource.Get();
+  AudioSource* music = MusicManager::instance->audioSource.Get();
   music->Play();
   EXPECT_NEAR(MusicVoiceVolume(), music->volume * stored / 100.0f, 1e-5);
 

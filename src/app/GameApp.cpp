@@ -165,6 +165,8 @@ int Run(const CommandLine& options, const char* argv0) {
     app.BetweenFrames(platform->IsForeground() ? (fixedFrames ? options.dt : seconds) : 0.0);
     // In the background, or under a rewarded video, the game clock stands still; nothing is
     // simulated or heard.
+    // A lost focus is the game's to hear first: a level pauses itself and shows its panel.
+    world.SetApplicationFocus(platform->IsForeground());
     const bool foreground = platform->IsForeground() && !app.CoversGame();
     if (AudioDevice* audio = world.services().audio.get()) audio->SetPaused(!foreground);
     world.RunFrame(foreground ? (fixedFrames ? options.dt : seconds) : 0.0);

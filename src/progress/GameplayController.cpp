@@ -61,6 +61,13 @@ void GameplayController::Start() {
 
 void GameplayController::Update() { UpdateGameplayController(); }
 
+void GameplayController::OnApplicationFocus(bool hasFocus) {
+  if (hasFocus || isGamePaused) return;
+  const Button* button = pauseBtn.Get();
+  if (button && (!button->interactable || !button->IsActiveAndEnabled())) return;
+  PauseGame();
+}
+
 void GameplayController::InitializeGameplayController() {
   playerLives = 1;
   playerScore = 0;

@@ -49,6 +49,9 @@ class GameplayController : public Component {
 
   void Start() override;
   void Update() override;
+  /// Losing the focus in a level pauses it as the pause button does: the panel shows and the
+  /// player resumes. A finished level (its pause button switched off) is left as it is.
+  void OnApplicationFocus(bool hasFocus) override;
 
   void InitializeGameplayController();
   void UpdateGameplayController();

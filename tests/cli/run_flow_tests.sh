@@ -47,4 +47,28 @@ run resume_then_finish 1300 && check resume_then_finish 2 23 "the finished level
 # Carried past the exit and off the end ground before Continue: Continue still leaves the level.
 run overshoot 2400 && check overshoot 2 23 "past the exit, Continue still leads to level 2" || failures=$((failures + 1))
 
+# paused NAME TIMESCALE PANEL MINTIME WHAT: the time scale, the pause panel and the game time at the end.
+paused() {
+  python3 - "$work/$1.json" "$2" "$3" "$4" "$1: $5" <<'PY'
+import json, sys
+d = json.load(open(sys.argv[1]))
+scale, panel, least, what = float(sys.argv[2]), sys.argv[3] == "shown", float(sys.argv[4]), sys.argv[5]
+def walk(objs):
+    for o in objs:
+        yield o
+        yield from walk(o.get("children", []))
+shown = next(o for o in walk(d["objects"]) if o.get("name") == "PausePanel").get("active")
+problems = []
+if d["timeScale"] != scale: problems.append("time scale %s, expected %s" % (d["timeScale"], scale))
+if shown != panel: problems.append("the pause panel is %s" % ("shown" if shown else "hidden"))
+if d["time"] < least: problems.append("game time %.2f s, expected at least %.2f" % (d["time"], least))
+if scale == 0 and d["time"] > 1.2: problems.append("game time %.2f s: the clock ran on while paused" % d["time"])
+print(("FAIL: " if problems else "") + what + ("" if not problems else ": " + "; ".join(problems)))
+sys.exit(1 if problems else 0)
+PY
+}
+# Back pauses a level as its pause button does, and the pause panel's back (Resume) carries on.
+run back_pauses 300 && paused back_pauses 0 shown 0.9 "Esc pauses the level" || failures=$((failures + 1))
+run back_resumes 300 && paused back_resumes 1 hidden 2.0 "Esc again resumes and play carries on" || failures=$((failures + 1))
+
 if [[ $failures -ne 0 ]]; then echo "$failures failure(s)"; exit 1; fi

@@ -27,7 +27,8 @@ def label(value, size, width, height, color=WHITE):
 
 def wide_button(name, caption, pos, *calls, size=(460, 120), color=INK_SOFT, caption_color=WHITE, interactable=True,
                 **focus):
-    """focus: shortcuts=["Cancel"] for a panel's way back (B, Esc), select_on_show=True for its first choice."""
+    """focus: shortcuts=["Cancel", "Pause"] for a panel's way back (B, Esc, back key, Start),
+    select_on_show=True for its first choice."""
     b = button(*calls, **focus)
     if not interactable:
         b["interactable"] = False
@@ -79,7 +80,7 @@ def levels_panel():
         title("Levels"),
         *[level_button(n) for n in range(1, LEVELS + 1)],
         wide_button("LevelsBackButton", "Back", [0, -400], menu_call("CloseLevelsMenu"), size=(320, 90),
-                    shortcuts=["Cancel"]),
+                    shortcuts=["Cancel", "Pause"]),
     ])
 
 
@@ -103,7 +104,7 @@ def shop_panel():
         title("Shop"),
         *[shop_item(k, item) for k, item in enumerate(ITEMS, start=1)],
         wide_button("ShopBackButton", "Back", [0, -290], menu_call("CloseShopMenu"), size=(320, 90),
-                    shortcuts=["Cancel"], select_on_show=True),
+                    shortcuts=["Cancel", "Pause"], select_on_show=True),
     ])
 
 
@@ -158,7 +159,7 @@ def settings_panel():
         setting_row("Reduced motion", -160, toggle("ReducedMotionToggle", "ToggleReducedMotion")),
         setting_row("Fullscreen", -250, toggle("FullscreenToggle", "ToggleFullscreen")),
         wide_button("SettingsBackButton", "Back", [620, -250], menu_call("CloseSettingsMenu"), size=(260, 90),
-                    shortcuts=["Cancel"], select_on_show=True),
+                    shortcuts=["Cancel", "Pause"], select_on_show=True),
     ], components=[settings])
 
 
@@ -168,7 +169,7 @@ def buy_panel():
                   ui("BuyText", [0.5, 0.5], [0, 90], [980, 260], text("", 50, WHITE)),
                   wide_button("YesButton", "Yes", [-200, -170], size=(300, 110), color=GOLD, caption_color=INK),
                   wide_button("NoButton", "No", [200, -170], call(SHOP, SHOP, "CloseBuyPanel"), size=(300, 110),
-                              shortcuts=["Cancel"], select_on_show=True),
+                              shortcuts=["Cancel", "Pause"], select_on_show=True),
               ])
 
 
@@ -179,7 +180,7 @@ def finish_panel():
                   ui("Credits", [0.5, 0.5], [0, 20], [1200, 300],
                      text("Tetherline\nDesign, code, sound and art: the Tetherline team\nThank you for playing!", 46)),
                   wide_button("FinishCloseButton", "Close", [0, -270], menu_call("CloseFinishPanel"),
-                              size=(320, 100), shortcuts=["Cancel"], select_on_show=True),
+                              size=(320, 100), shortcuts=["Cancel", "Pause"], select_on_show=True),
               ])
 
 

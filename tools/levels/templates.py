@@ -114,7 +114,7 @@ def hud():
                    ui("Flag", [1, 0.5], [18, 0], [34, 34], image("star", GOLD)),
                ]),
             ui("PauseButton", [1, 1], [-90, -80], [110, 110], image("rounded_rect", "#00000055"),
-               button(call(gc, gc, "PauseGame"), shortcuts=["Pause"]),
+               button(call(gc, gc, "PauseGame"), shortcuts=["Pause", "Cancel"]),
                children=[ui("Label", [0.5, 0.5], [0, 0], [110, 110], text("II", 54))]),
             ui("HoldIcon", [0.5, 0.5], [0, -260], [900, 120], text("Hold to swing", 60, WHITE), active=False,
                children=[ui("Finger", [0.5, 0.5], [0, 110], [90, 90], image("ring", CYAN))]),

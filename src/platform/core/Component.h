@@ -52,6 +52,9 @@ class Component : public Object {
   virtual void OnTriggerEnter(Collider2D& /*other*/) {}
   virtual void OnTriggerStay(Collider2D& /*other*/) {}
   virtual void OnTriggerExit(Collider2D& /*other*/) {}
+  /// The app lost (false) or regained (true) the player's attention: another window took the
+  /// focus, the phone went to its home screen. Called before the frame's steps.
+  virtual void OnApplicationFocus(bool /*hasFocus*/) {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 

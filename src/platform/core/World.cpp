@@ -327,6 +327,12 @@ void World::RunSequences(SequencePhase phase) {
   std::erase_if(sequences_, [](const auto& s) { return !s->running && (s->stopped || s->Done()); });
 }
 
+void World::SetApplicationFocus(bool hasFocus) {
+  if (hasFocus == focused_) return;
+  focused_ = hasFocus;
+  ForEachLiveComponent([hasFocus](Component& c) { c.OnApplicationFocus(hasFocus); });
+}
+
 void World::RunFrame(double realSeconds) {
   clock_.BeginFrame(realSeconds);
   // Real time: voices that ended since the last frame are over before game code asks.

@@ -95,6 +95,9 @@ class World {
 
   // --- Frame ------------------------------------------------------------------------------
   void RunFrame(double realSeconds);
+  /// Tells the started components whether the app has the focus; only changes are told.
+  void SetApplicationFocus(bool hasFocus);
+  bool hasApplicationFocus() const { return focused_; }
   /// Called between LateUpdate and the end-of-frame sequences (the renderer draws here).
   std::function<void()> onRender;
   /// Called once per frame right after input takes effect, before any component runs (the
@@ -154,6 +157,7 @@ class World {
   std::string sceneName_;
   std::string sceneFile_;  // the file the active scene was read from
   long long sceneLoads_ = 0;
+  bool focused_ = true;
 };
 
 template <class T>

@@ -6,6 +6,7 @@
 #include "camera/CameraShakeController.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "player/Player.h"
 #include "progress/GameDataFile.h"
@@ -185,6 +186,26 @@ TEST_F(GameplayController_Attempt, HomeOnLevel32AlwaysAsksTheShopForTheFinishPan
     EXPECT_EQ(shop->finishCalls, before + 1);
     EXPECT_EQ(LevelUnlocks::Get(*world), finished ? 33 : 32);
   }
+}
+
+TEST_F(GameplayController_Attempt, LosingTheFocusPausesAsThePauseButtonDoes) {
+  GameplayController* gc = Play(2);
+  world->SetApplicationFocus(false);
+  EXPECT_TRUE(gc->isGamePaused);
+  EXPECT_TRUE(Named("PausePanel")->activeSelf());
+  EXPECT_FLOAT_EQ(world->clock().timeScale(), 0.0f);
+  world->SetApplicationFocus(true);
+  Frames(10);
+  EXPECT_TRUE(gc->isGamePaused) << "coming back does not resume: the player does";
+  EXPECT_FLOAT_EQ(world->clock().timeScale(), 0.0f);
+  gc->ResumeGame();
+  EXPECT_FLOAT_EQ(world->clock().timeScale(), 1.0f);
+
+  // A finished level has its pause button switched off: focus comes and goes without a panel.
+  Find<Button>("PauseButton")->SetInteractable(false);
+  world->SetApplicationFocus(false);
+  EXPECT_FALSE(gc->isGamePaused);
+  EXPECT_FALSE(Named("PausePanel")->activeSelf());
 }
 
 TEST_F(GameplayController_Attempt, HomeOnThePausePanelGoesHome) {

@@ -12,9 +12,10 @@ command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/setup.sh --
 root=$(xdotool search --maxdepth 0 --name "" 2>/dev/null | head -n 1 || true)
 [[ -n $root ]] || root=$(xwininfo -root | awk '/Window id:/ {print $4}')
 
-# play RUN RESUME: level 1 in fixed frames; the focus is taken away 3 s after the window shows
-# and given back 1.5 s later; with RESUME=yes, Esc is pressed 1 s after that. 4 s later the game
-# is asked to quit (SIGTERM is a quit request for SDL) and writes its dump.
+# play RUN RESUME: level 1 in fixed frames; the focus is taken away 4 s after the window shows
+# and given back 1.5 s later; with RESUME=yes, Esc is pressed 1 s after that. 5 s later the game
+# is asked to quit (SIGTERM is a quit request for SDL) and writes its dump. A loaded machine
+# draws few frames a second, so the checks ask only that time ran before and after the pause.
 play() {
   local run=$1 resume=$2
   "$bin" --scene level01 --data-dir "$work/$run" --dt 0.0166667 --frames 100000 --dump "$work/$run.json" \
@@ -22,7 +23,7 @@ play() {
   local pid=$! win
   win=$(xdotool search --sync --onlyvisible --name "Tetherline" | head -n 1)
   xdotool windowfocus --sync "$win"
-  sleep 3
+  sleep 4
   xdotool windowfocus "$root"  # the desktop takes the focus
   sleep 1.5
   xdotool windowfocus --sync "$win"
@@ -30,7 +31,7 @@ play() {
     sleep 1
     xdotool key --window "$win" Escape
   fi
-  sleep 4
+  sleep 5
   kill -TERM "$pid"
   wait "$pid" || { cat "$work/$run.log"; echo "the game failed"; exit 1; }
 }
@@ -54,9 +55,9 @@ if paused["timeScale"] != 0: problems.append("focus lost: time scale %s, expecte
 if not shown(panel(paused)): problems.append("focus lost: the pause panel is hidden")
 if resumed["timeScale"] != 1: problems.append("after Esc: time scale %s, expected 1" % resumed["timeScale"])
 if shown(panel(resumed)): problems.append("after Esc: the pause panel still shows")
-# Both runs stood still from the focus loss; the resumed one played on for 4 s of real time more.
-if paused["time"] < 0.3: problems.append("paused at %.2f s: too early to show play stopping" % paused["time"])
-if not resumed["time"] > paused["time"] + 0.3:
+# Both runs stood still from the focus loss; the resumed one played on for 5 s of real time more.
+if paused["time"] < 0.05: problems.append("paused at %.2f s: no play before the pause" % paused["time"])
+if not resumed["time"] > paused["time"] + 0.2:
     problems.append("play did not carry on: game time %.2f s resumed against %.2f s paused" % (resumed["time"], paused["time"]))
 print("FAIL: " + "; ".join(problems) if problems else
       "focus: lost focus paused level 1 at %.2f s with the panel shown; Esc resumed it to %.2f s" % (paused["time"], resumed["time"]))

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The level flow through the real binary and the shipped level 1, from recorded input:
+# The level flow through the real binary, the shipped level 1 and menu, from recorded input:
 # coins banked once whatever the panels' buttons do, taps under the pause panel leave time
 # still, and a character carried past the exit still leaves the level after Continue.
 # usage: run_flow_tests.sh TETHERLINE SCRIPTS_DIR
@@ -70,5 +70,25 @@ PY
 # Back pauses a level as its pause button does, and the pause panel's back (Resume) carries on.
 run back_pauses 300 && paused back_pauses 0 shown 0.9 "Esc pauses the level" || failures=$((failures + 1))
 run back_resumes 300 && paused back_resumes 1 hidden 2.0 "Esc again resumes and play carries on" || failures=$((failures + 1))
+
+# In the menu, Start goes back as Esc and B do: the level select slides out again.
+if "$bin" --headless --scene 0 --data-dir "$work/menu" --frames 160 --input "$scripts/menu_back.txt" \
+    --dump "$work/menu.json" 2>"$work/menu.err"; then
+  python3 - "$work/menu.json" <<'PY' || failures=$((failures + 1))
+import json, sys
+d = json.load(open(sys.argv[1]))
+def walk(objs):
+    for o in objs:
+        yield o
+        yield from walk(o.get("children", []))
+at = {o["name"]: o["components"]["RectTransform"]["anchoredPosition"] for o in walk(d["objects"])
+      if o.get("name") in ("MainPanel", "LevelsPanel")}
+ok = at.get("MainPanel") == [0.0, 0.0] and at.get("LevelsPanel", [0.0])[0] != 0.0
+print(("" if ok else "FAIL: ") + "menu_back: Start goes back from the level select" + ("" if ok else ": %s" % at))
+sys.exit(0 if ok else 1)
+PY
+else
+  echo "FAIL: menu_back: the run failed"; cat "$work/menu.err"; failures=$((failures + 1))
+fi
 
 if [[ $failures -ne 0 ]]; then echo "$failures failure(s)"; exit 1; fi

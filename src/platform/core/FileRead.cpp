@@ -11,23 +11,12 @@
 
 namespace tether {
 
-namespace {
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-  int Get() const { return fd; }
-
- private:
-  int fd;
-};
-
-}  // namespace
+bool FileDescriptor::Close() {
+  if (fd < 0) return true;
+  const int result = ::close(fd);
+  fd = -1;
+  return result == 0;
+}
 
 FileRead ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes) {
   FileRead out;

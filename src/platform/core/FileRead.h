@@ -10,6 +10,21 @@
 
 namespace tether {
 
+// Closes a POSIX file descriptor on every path out of a function.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() { Close(); }
+  int Get() const { return fd; }
+  // False when close() reports an error (a write that did not reach the file).
+  bool Close();
+
+ private:
+  int fd;
+};
+
 // Why a file could not be read whole.
 enum class ReadFailure {
   None,

@@ -16,25 +16,6 @@ namespace tether {
 
 namespace {
 
-// Closes a descriptor on every path out of a function.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() { Close(); }
-  int Get() const { return fd; }
-  bool Close() {
-    if (fd < 0) return true;
-    int result = ::close(fd);
-    fd = -1;
-    return result == 0;
-  }
-
- private:
-  int fd;
-};
-
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   std::size_t written = 0;
   while (written < bytes.size()) {

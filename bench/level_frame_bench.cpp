@@ -1,137 +1,222 @@
-// One headless frame of level 5 — the physics steps, every component, the sequences and the
-// draw list that a phone would hand to its GPU — beside the bare Box2D step of the very same
-// world, measured in the same run. The autopilot plays, so the frames are frames of real play.
+// Every shipped level played headless by the autopilot, frame by frame. A timed frame is
+// World::RunFrame (physics steps, every component, sequences, the draw list of the world and the
+// HUD); the autopilot's thinking happens before it, outside the clock. Inside the same frames:
+// the time spent in the physics world's step (Box2D's share), heap allocations (a counting
+// operator new), draw calls. Besides: the growth of a frame with the level (one layout repeated
+// 1×, 4× and 16×) and a level's first load against a reload.
 #include <benchmark/benchmark.h>
-#include <box2d/box2d.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
-#include "app/Autopilot.h"
-#include "platform/scene/Assets.h"
-#include "platform/ui/Button.h"
-#include "platform/render/DrawList.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/render/FrameRenderer.h"
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/render/TextureStore.h"
-#include "platform/ui/UiRenderer.h"
-#include "platform/core/World.h"
-#include "platform/box2d/PhysicsWorldImpl.h"
+#include "support/AllocationCounter.h"
+#include "support/LevelPlaythrough.h"
 
 namespace {
 
 using namespace tether;
+using test::LevelPlaythrough;
+using Clock = std::chrono::steady_clock;
 
-constexpr double kFrame = 1.0 / 60.0;
+const char* const kDataDir = "/tmp/tetherline-bench";
+// A level is played to its end; a run that does not get there in this many frames stops here.
+constexpr int kMaxFrames = 60 * 90;
 
-struct Level5 {
-  Level5() {
-    Log::SetEcho(false);
-    world = std::make_unique<World>(WorldSetup{std::make_shared<Assets>(TETHER_BENCH_ASSETS), "/tmp/tetherline-bench", 1});
-    world->onRender = [this] {
-      frames.Build(*world, list, {1920, 1080});
-      ui.Build(*world, list, TextureStore::Shared(), {1920, 1080});
-      list.Finish();
-    };
-    Reload();
-  }
-  /// Back to the start of the level, then into it: past the jumper and hooked on.
-  void Reload() {
-    world->LoadSceneNow("level05");
-    autopilot = std::make_unique<Autopilot>(*world, [](GameObject& o, Vec2& at) {
-      Button* b = o.GetComponent<Button>();
-      if (!b) return false;
-      at = ScreenCenter(*b, {1920, 1080});
-      return true;
-    });
-    framesSinceLoad = 0;
-    for (int i = 0; i < 120; ++i) Frame();
-  }
-  void Frame() {
-    autopilot->Think(world->input(), {1920, 1080});
-    world->RunFrame(kFrame);
-    ++framesSinceLoad;
-  }
-  // Frames of play measured before the level is started again: all of it up to the finish.
-  static constexpr int kPlayFrames = 900;
-  int framesSinceLoad = 0;
-  std::unique_ptr<World> world;
-  FrameRenderer frames{TextureStore::Shared()};
-  UiRenderer ui;
-  DrawList list;
-  std::unique_ptr<Autopilot> autopilot;
+std::shared_ptr<Assets> BenchAssets() { return std::make_shared<Assets>(TETHER_BENCH_ASSETS); }
+
+struct FrameFigures {
+  std::vector<double> frameUs;  // steady frames of play (no scene load inside)
+  std::vector<double> drawCalls;
+  std::uint64_t allocations = 0, framesWithAllocations = 0;
+  double box2dUs = 0, totalUs = 0;
+  std::size_t objects = 0;
+  int worstFrame = -1;  // index of the slowest frame of play
+  bool finished = false;
 };
 
-Level5& Shared() {
-  static Level5 level;
-  return level;
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const std::size_t i = std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
+  return v[i];
 }
 
-void BM_Level5Frame(benchmark::State& state) {
-  Level5& level = Shared();
+/// Plays `scene` for at most `maxFrames` frames (to the level's end when `toTheEnd`).
+FrameFigures Play(const std::string& scene, int maxFrames, bool toTheEnd) {
+  LevelPlaythrough play(BenchAssets(), scene, kDataDir);
+  FrameFigures f;
+  f.objects = play.world().AllObjects().size();
+  PhysicsWorld& physics = play.world().physics();
+  double worst = 0;
+  for (int frame = 0; frame < maxFrames; ++frame) {
+    play.Think();
+    const std::uint64_t loadsBefore = play.world().sceneLoads();
+    const double box2dBefore = physics.stepSeconds();
+    const std::uint64_t allocsBefore = test::ThreadAllocations();
+    const auto t0 = Clock::now();
+    play.Frame();
+    const auto t1 = Clock::now();
+    const std::uint64_t allocs = test::ThreadAllocations() - allocsBefore;
+    if (play.world().sceneLoads() != loadsBefore) {
+      if (toTheEnd && play.Left()) {
+        f.finished = true;
+        break;
+      }
+      continue;  // a load, not a frame of play
+    }
+    const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
+    if (f.frameUs.empty() || us > worst) {
+      worst = us;
+      f.worstFrame = frame;
+    }
+    f.frameUs.push_back(us);
+    f.totalUs += us;
+    f.box2dUs += (physics.stepSeconds() - box2dBefore) * 1e6;
+    f.allocations += allocs;
+    f.framesWithAllocations += allocs > 0;
+    f.drawCalls.push_back(static_cast<double>(play.drawList().drawCalls()));
+  }
+  return f;
+}
+
+void Report(benchmark::State& state, const FrameFigures& f) {
+  const double n = static_cast<double>(std::max<std::size_t>(1, f.frameUs.size()));
+  state.SetIterationTime(Percentile(f.frameUs, 0.5) * 1e-6);
+  state.counters["frames"] = static_cast<double>(f.frameUs.size());
+  state.counters["objects"] = static_cast<double>(f.objects);
+  state.counters["median_us"] = Percentile(f.frameUs, 0.5);
+  state.counters["p99_us"] = Percentile(f.frameUs, 0.99);
+  state.counters["max_us"] = Percentile(f.frameUs, 1.0);
+  state.counters["max_at_frame"] = f.worstFrame;
+  state.counters["allocs_per_frame"] = static_cast<double>(f.allocations) / n;
+  state.counters["frames_allocating"] = static_cast<double>(f.framesWithAllocations);
+  state.counters["draw_calls_median"] = Percentile(f.drawCalls, 0.5);
+  state.counters["draw_calls_max"] = Percentile(f.drawCalls, 1.0);
+  state.counters["box2d_share"] = f.totalUs > 0 ? f.box2dUs / f.totalUs : 0;
+}
+
+void BM_LevelPlaythrough(benchmark::State& state, const std::string& level) {
+  FrameFigures f;
+  for (auto _ : state) f = Play(level, kMaxFrames, true);
+  state.counters["finished"] = f.finished ? 1 : 0;
+  Report(state, f);
+}
+
+// --- Growth: one layout repeated --------------------------------------------------------------
+
+/// A scene file of `level`'s layout laid `copies` times end to end; the finish stays in the last
+/// copy. Written to the temp folder, loaded by path.
+std::string RepeatedLayout(const std::string& level, int copies) {
+  auto assets = BenchAssets();
+  std::ifstream in(assets->ResolveScene(level).file);
+  nlohmann::json scene = nlohmann::json::parse(in);
+  nlohmann::json objects = nlohmann::json::array();
+  // The layout's length: from the leftmost to the rightmost placed object, plus a gap.
+  float minX = 1e9f, maxX = -1e9f;
+  for (const auto& o : scene["objects"]) {
+    if (o.contains("position")) {
+      const float x = o["position"][0].get<float>();
+      minX = std::min(minX, x);
+      maxX = std::max(maxX, x);
+    }
+  }
+  const float period = maxX - minX + 20;
+  for (int c = 0; c < copies; ++c) {
+    for (nlohmann::json o : scene["objects"]) {
+      const bool placed = o.contains("position");
+      if (!placed && c > 0) continue;  // the controllers and the level base come once
+      if (o.value("template", "") == "Level" && o.contains("overrides")) {
+        // The character and the camera may travel the whole repeated length.
+        for (auto& [child, changes] : o["overrides"].items()) {
+          for (auto& comp : changes["components"]) {
+            if (comp.contains("maxX")) comp["maxX"] = comp["maxX"].get<float>() + static_cast<float>(copies - 1) * period;
+          }
+        }
+      }
+      const bool finishSet = o.value("template", "") == "WallDetect";
+      if (finishSet && c != copies - 1) continue;
+      if (placed) {
+        o["position"][0] = o["position"][0].get<float>() + static_cast<float>(c) * period;
+        if (o.contains("name")) o["name"] = o["name"].get<std::string>() + " #" + std::to_string(c);
+      }
+      objects.push_back(o);
+    }
+  }
+  scene["objects"] = objects;
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("tetherline-growth-" + level + "-x" + std::to_string(copies) + ".json");
+  std::ofstream(file) << scene.dump();
+  return file.string();
+}
+
+void BM_Growth(benchmark::State& state, const std::string& level) {
+  const int copies = static_cast<int>(state.range(0));
+  const std::string file = RepeatedLayout(level, copies);
+  FrameFigures f;
+  for (auto _ : state) f = Play(file, 600, false);
+  state.counters["copies"] = copies;
+  Report(state, f);
+}
+
+// --- Loads ------------------------------------------------------------------------------------
+
+/// The first load of a level in a fresh process (nothing parsed, rendered or cached yet) and a
+/// reload of the same level in the same world.
+void BM_FirstLoadAndReload(benchmark::State& state, const std::string& level) {
+  double first = 0, reload = 0;
   for (auto _ : state) {
-    if (level.framesSinceLoad >= Level5::kPlayFrames) {
-      state.PauseTiming();
-      level.Reload();
-      state.ResumeTiming();
-    }
-    level.Frame();
+    auto assets = BenchAssets();
+    World world(WorldSetup{assets, kDataDir, 1});
+    FrameRenderer renderer{TextureStore::Shared()};  // the sprite atlas exists before any load
+    // As the game starts: the sounds begin rendering on workers, and the level loads at once.
+    auto t0 = Clock::now();
+    auto sounds = std::make_unique<SoundBank>(assets->root());
+    sounds->RenderInBackground();
+    world.services().sounds = std::move(sounds);
+    world.LoadSceneNow(level);
+    world.RunFrame(1.0 / 60);  // the first frame: Start hooks, first sounds
+    auto t1 = Clock::now();
+    world.LoadSceneNow(level);
+    world.RunFrame(1.0 / 60);
+    auto t2 = Clock::now();
+    first = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    reload = std::chrono::duration<double, std::milli>(t2 - t1).count();
+    state.SetIterationTime(first * 1e-3);
   }
-  state.counters["drawCalls"] = static_cast<double>(level.list.drawCalls());
-  state.counters["bodies"] = level.world->physics().impl().b2world.GetBodyCount();
+  state.counters["first_load_ms"] = first;
+  state.counters["reload_ms"] = reload;
 }
-
-void BM_BareBox2DStepOfTheSameWorld(benchmark::State& state) {
-  Level5& level = Shared();
-  level.Reload();
-  for (int i = 0; i < 300; ++i) level.Frame();  // mid-level, as the frames above
-  b2World& b2 = level.world->physics().impl().b2world;
-  const float step = level.world->clock().fixedDeltaTime();
-  // As many steps as a frame of the game takes on average at this step length.
-  const double stepsPerFrame = kFrame / step;
-  double owed = 0;
-  for (auto _ : state) {
-    owed += stepsPerFrame;
-    while (owed >= 1) {
-      b2.Step(step, 8, 3);
-      owed -= 1;
-    }
-  }
-  state.counters["stepsPerFrame"] = stepsPerFrame;
-}
-
-BENCHMARK(BM_Level5Frame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareBox2DStepOfTheSameWorld)->Unit(benchmark::kMicrosecond);
-
-/// Prints the ratio of the two, measured in this run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.benchmark_name() == "BM_Level5Frame") frame_ = r.GetAdjustedRealTime();
-      if (r.benchmark_name() == "BM_BareBox2DStepOfTheSameWorld") bare_ = r.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    if (frame_ > 0 && bare_ > 0) {
-      std::printf("level 5: one headless frame %.1f us, bare Box2D step of the same world %.1f us, ratio %.2f\n",
-                  frame_, bare_, frame_ / bare_);
-    }
-  }
-
- private:
-  double frame_ = 0, bare_ = 0;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  Log::SetEcho(false);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  auto assets = BenchAssets();
+  const std::vector<std::string> levels = test::ShippedLevels(*assets);
+  if (levels.empty()) {
+    std::fprintf(stderr, "no levels in %s\n", TETHER_BENCH_ASSETS);
+    return 1;
+  }
+  // Loads first, while this process has loaded nothing.
+  benchmark::RegisterBenchmark(("FirstLoad/" + levels.front()).c_str(), BM_FirstLoadAndReload, levels.front())
+      ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+  for (const std::string& level : levels) {
+    benchmark::RegisterBenchmark(("Level/" + level).c_str(), BM_LevelPlaythrough, level)
+        ->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+  }
+  benchmark::RegisterBenchmark(("Growth/" + levels.back()).c_str(), BM_Growth, levels.back())
+      ->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 }

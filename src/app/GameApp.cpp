@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "app/AppServices.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
 #include "platform/core/Services.h"
@@ -109,6 +110,14 @@ int Run(const CommandLine& options, const char* argv0) {
   fs::create_directories(dataDir, ec);
 
   Screen::SetAspectLimits(assets->project().minAspect, assets->project().maxAspect);
+
+  // A played game renders every sound on workers while the window opens and the level loads,
+  // so that no frame waits for one. Fixed-frame runs (headless, scripted, pictured) render a
+  // sound when it is first played, so that they replay exactly whatever the machine's speed.
+  const bool fixedFrames = options.headless || options.input || options.dtGiven || options.screenshot;
+  auto sounds = std::make_unique<SoundBank>(assetsRoot);
+  if (!fixedFrames) sounds->RenderInBackground();
+
   PlatformOptions po;
   po.fullscreen = options.fullscreen;
   po.headlessFrameSeconds = options.dt;
@@ -140,6 +149,7 @@ int Run(const CommandLine& options, const char* argv0) {
   if (options.record) recorder.emplace(*options.record);
 
   World world(WorldSetup{assets, dataDir, options.seed});
+  world.services().sounds = std::move(sounds);
   AppServices app(world, *platform, options);
   world.LoadSceneNow(options.scene.value_or(app.StartScene()));
 
@@ -151,7 +161,6 @@ int Run(const CommandLine& options, const char* argv0) {
 
   // Scripted, timed or pictured runs simulate fixed frames even in a window, so that they
   // replay exactly as headless; the window still paces itself in real time.
-  const bool fixedFrames = options.headless || options.input || options.dtGiven || options.screenshot;
   int screenshots = 0;
   bool f12Before = false;
   for (long long frame = 0; !quit && (!options.frames || frame < *options.frames); ++frame) {

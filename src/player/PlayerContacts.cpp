@@ -142,17 +142,23 @@ void Player::LeaveThroughExit() {
 
 bool Player::AtOrPastExit() const {
   const Vec2 at = transform().position().xy();
-  for (GameObject* exit : world().FindGameObjectsWithTag("End Lvl")) {
-    const Collider2D* zone = exit->GetComponent<Collider2D>();
+  bool past = false;
+  // Asked every frame once the level is finished: the tag walk makes no list.
+  world().ForEachWithTag("End Lvl", [&](GameObject& exit) {
+    const Collider2D* zone = exit.GetComponent<Collider2D>();
     const std::optional<Bounds2D> area = zone ? Physics2D::Bounds(*zone) : std::nullopt;
-    if (!area) continue;
-    if (area->Contains(at)) return true;
+    if (!area) return true;
+    if (area->Contains(at)) {
+      past = true;
+      return false;
+    }
     // The exit stands at the far end of its ground: past it is away from the ground's start.
-    const GameObject* ground = exit->parent();
-    const bool leftward = ground && ground->transform().position().x > exit->transform().position().x;
-    if (leftward ? at.x <= area->max.x : at.x >= area->min.x) return true;
-  }
-  return false;
+    const GameObject* ground = exit.parent();
+    const bool leftward = ground && ground->transform().position().x > exit.transform().position().x;
+    past = leftward ? at.x <= area->max.x : at.x >= area->min.x;
+    return !past;
+  });
+  return past;
 }
 
 Sequence Player::DoubleTapDelay() {

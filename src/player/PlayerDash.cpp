@@ -1,4 +1,6 @@
 // Player, part two of four: the dash step and its sequences (one class, split by concern).
+#include <array>
+
 #include "camera/CameraShakeController.h"
 #include "camera/RippleEffect.h"
 #include "platform/anim/Animator.h"
@@ -82,15 +84,29 @@ Sequence Player::CanDashAgain() {
 
 void Player::ApplyTrail(dash::TrailKind kind) const {
   if (!trailRenderer) return;
-  const dash::TrailShape shape = dash::TrailShapeFor(kind);
-  // Plain time and value pairs: flat tangents, not smoothed ones.
-  std::vector<Keyframe> keys;
-  for (const dash::WidthKey& k : shape.width) keys.push_back({k.time, k.width, 0, 0});
-  trailRenderer->widthCurve = AnimationCurve(std::move(keys));
-  Gradient gradient;
-  gradient.SetKeys({{shape.colors[0], 0.0f}, {shape.colors[1], 1.0f}},
-                   {{shape.alphas[0], 0.0f}, {shape.alphas[1], 1.0f}});
-  trailRenderer->colorGradient = gradient;
+  struct Look {
+    AnimationCurve width;
+    Gradient colors;
+  };
+  // Every dashing frame asks again: the looks are made once and copied into the trail, whose
+  // key lists keep their capacity, so that a dash allocates nothing.
+  static const std::array<Look, 3> kLooks = [] {
+    std::array<Look, 3> looks;
+    for (dash::TrailKind k : {dash::TrailKind::Dash, dash::TrailKind::MegaDash, dash::TrailKind::Rest}) {
+      const dash::TrailShape shape = dash::TrailShapeFor(k);
+      // Plain time and value pairs: flat tangents, not smoothed ones.
+      std::vector<Keyframe> keys;
+      for (const dash::WidthKey& w : shape.width) keys.push_back({w.time, w.width, 0, 0});
+      Look& look = looks[static_cast<std::size_t>(k)];
+      look.width = AnimationCurve(std::move(keys));
+      look.colors.SetKeys({{shape.colors[0], 0.0f}, {shape.colors[1], 1.0f}},
+                          {{shape.alphas[0], 0.0f}, {shape.alphas[1], 1.0f}});
+    }
+    return looks;
+  }();
+  const Look& look = kLooks[static_cast<std::size_t>(kind)];
+  trailRenderer->widthCurve = look.width;
+  trailRenderer->colorGradient = look.colors;
 }
 
 }  // namespace tether

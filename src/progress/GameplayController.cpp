@@ -329,12 +329,13 @@ Sequence GameplayController::Delay() {
 void GameplayController::CoinAniamtion() { StartSequence(ScalePulse(coinsText)); }
 
 Sequence GameplayController::ScalePulse(Ref<Text> text) {
-  for (float s : PulseRisingScales()) {
+  // The steps of PulseRisingScales() and PulseFallingScales(), walked without building them.
+  for (float s = 1.0f; s <= kPulsePeak; s += kPulseStep) {
     SetScale(text, s);
     co_await EndOfFrame{};
   }
   SetScale(text, kPulsePeak);
-  for (float s : PulseFallingScales()) {
+  for (float s = kPulsePeak; s >= 1.0f; s -= kPulseStep) {
     SetScale(text, s);
     co_await EndOfFrame{};
   }

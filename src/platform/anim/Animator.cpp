@@ -136,14 +136,23 @@ void Animator::Write(Channel& c, const PropertyCurve& curve, const std::array<fl
     case CurveProperty::Field: {
       Component* comp = c.component.Get();
       if (!comp) return;
-      nlohmann::json j = c.restJson;
+      // Written in place: numbers over numbers of an array of the same shape allocate nothing.
+      nlohmann::json& j = c.scratch;
       if (curve.element >= 0) {
+        if (j.size() != c.restJson.size() || !j.is_array()) j = c.restJson;
         j[static_cast<std::size_t>(curve.element)] = v[0];
       } else if (curve.arity == 1) {
-        j = curve.boolean ? nlohmann::json(v[0] >= 0.5f) : nlohmann::json(v[0]);
+        if (curve.boolean) {
+          j = v[0] >= 0.5f;
+        } else {
+          j = v[0];
+        }
       } else {
-        j = nlohmann::json::array();
-        for (int i = 0; i < curve.arity; ++i) j.push_back(v[static_cast<std::size_t>(i)]);
+        if (!j.is_array() || j.size() != static_cast<std::size_t>(curve.arity)) {
+          j = nlohmann::json::array();
+          for (int i = 0; i < curve.arity; ++i) j.push_back(0.0f);
+        }
+        for (int i = 0; i < curve.arity; ++i) j[static_cast<std::size_t>(i)] = v[static_cast<std::size_t>(i)];
       }
       WriteContext ctx;
       try {

@@ -74,6 +74,7 @@ class Animator : public Component {
     float restFloat = 0;
     bool restActive = true;
     nlohmann::json restJson;
+    nlohmann::json scratch;  // the value written each frame, kept so that writes allocate once
   };
   void EnsureStarted();
   void Bind();

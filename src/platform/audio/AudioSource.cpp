@@ -33,19 +33,20 @@ SoundBank& SoundsOf(World& world) {
   return *sounds;
 }
 
-// The clip called `name`. A sound that cannot be made (no recipe, a bad one) is warned about once
-// per world and replaced by the empty `standIn` of that name: the device sounds nothing for it but
-// keeps the play on record, and the game goes on without the sound.
-const AudioClip& ClipOf(World& world, const std::string& name, AudioClip& standIn) {
+// The clip called `name`, or nullptr while the bank's workers still render it. A sound that
+// cannot be made (no recipe, a bad one) is warned about once per world and replaced by the empty
+// `standIn` of that name: the device sounds nothing for it but keeps the play on record, and the
+// game goes on without the sound. `wait` takes the clip even if that means waiting for a worker.
+const AudioClip* ClipOf(World& world, const std::string& name, AudioClip& standIn, bool wait = false) {
   auto& unplayable = world.services().unplayableSounds;
   standIn.name = name;
-  if (unplayable.count(name) != 0) return standIn;
+  if (unplayable.count(name) != 0) return &standIn;
   try {
-    return *SoundsOf(world).Get(name);
+    return wait ? SoundsOf(world).Get(name) : SoundsOf(world).TryGet(name);
   } catch (const std::exception& e) {
     unplayable.insert(name);
     Log::Warning(std::string("sound not played: ") + e.what());
-    return standIn;
+    return &standIn;
   }
 }
 
@@ -61,15 +62,41 @@ void AudioSource::OnEnable() {
 }
 
 void AudioSource::LateUpdate() {
+  if (clipPending_ || !pendingShots_.empty()) StartPending();
   if (MixedVolume() != appliedVolume_ || pitch != appliedPitch_) ApplyLevels();
 }
 
+void AudioSource::StartPending() {
+  World& w = world();
+  AudioClip standIn;
+  if (clipPending_) {
+    if (const AudioClip* sound = ClipOf(w, clip.name, standIn)) {
+      clipPending_ = false;
+      StartClip(*sound);
+    }
+  }
+  for (std::size_t i = 0; i < pendingShots_.size();) {
+    if (const AudioClip* sound = ClipOf(w, pendingShots_[i].sound.name, standIn)) {
+      const float scale = pendingShots_[i].scale;
+      pendingShots_.erase(pendingShots_.begin() + static_cast<std::ptrdiff_t>(i));
+      StartOneShot(*sound, scale);
+    } else {
+      ++i;
+    }
+  }
+}
+
 // A clip that loops would never end on its own; one-shots and single plays ring out.
-void AudioSource::OnDisable() { StopLooping(); }
+void AudioSource::OnDisable() {
+  StopLooping();
+  clipPending_ = false;  // a disabled source starts nothing later
+  pendingShots_.clear();
+}
 void AudioSource::OnDestroy() { StopLooping(); }
 
 void AudioSource::StopLooping() {
   if (!loop) return;
+  clipPending_ = false;
   if (AudioDevice* device = ExistingDevice()) device->Stop(voice_);
   voice_ = 0;
 }
@@ -80,11 +107,19 @@ void AudioSource::Play() {
   AudioDevice& device = DeviceOf(w);
   device.Stop(voice_);
   voice_ = 0;
+  clipPending_ = false;
   if (clip.empty()) return;
   AudioClip standIn;
-  const AudioClip& sound = ClipOf(w, clip.name, standIn);
+  if (const AudioClip* sound = ClipOf(w, clip.name, standIn)) {
+    StartClip(*sound);
+  } else {
+    clipPending_ = true;
+  }
+}
+
+void AudioSource::StartClip(const AudioClip& sound) {
   appliedVolume_ = MixedVolume();
-  voice_ = device.Play(sound, appliedVolume_, pitch, loop);
+  voice_ = DeviceOf(world()).Play(sound, appliedVolume_, pitch, loop);
   appliedPitch_ = pitch;
 }
 
@@ -96,22 +131,32 @@ void AudioSource::Stop() {
   }
   voice_ = 0;
   oneShots_.clear();
+  clipPending_ = false;
+  pendingShots_.clear();
 }
 
 void AudioSource::PlayOneShot(const SoundRef& sound, float volumeScale) {
   ++plays;
   if (sound.empty()) return;
-  World& w = world();
-  AudioDevice& device = DeviceOf(w);
-  std::erase_if(oneShots_, [&](const OneShot& s) { return !device.IsPlaying(s.voice); });
   AudioClip standIn;
-  const AudioDevice::VoiceId id = device.Play(ClipOf(w, sound.name, standIn), MixedVolume() * volumeScale, pitch, false);
+  if (const AudioClip* clipToPlay = ClipOf(world(), sound.name, standIn)) {
+    StartOneShot(*clipToPlay, volumeScale);
+  } else {
+    pendingShots_.push_back({sound, volumeScale});
+  }
+}
+
+void AudioSource::StartOneShot(const AudioClip& sound, float volumeScale) {
+  AudioDevice& device = DeviceOf(world());
+  std::erase_if(oneShots_, [&](const OneShot& s) { return !device.IsPlaying(s.voice); });
+  const AudioDevice::VoiceId id = device.Play(sound, MixedVolume() * volumeScale, pitch, false);
   if (id != 0) oneShots_.push_back({id, volumeScale});
   appliedVolume_ = MixedVolume();
   appliedPitch_ = pitch;
 }
 
 bool AudioSource::isPlaying() const {
+  if (clipPending_ || !pendingShots_.empty()) return true;
   const AudioDevice* device = ExistingDevice();
   if (!device) return false;
   if (device->IsPlaying(voice_)) return true;
@@ -156,8 +201,10 @@ void AudioSource::PlayClipAtPoint(const SoundRef& sound, Vec3 position, float vo
     const Vec3 ear = camera->transform().position();
     device.SetListener(ear.x, ear.y);
   }
+  // No source to start it later: a clip still being rendered is waited for (only possible in
+  // the first moments after start).
   AudioClip standIn;
-  device.PlayAt(ClipOf(w, sound.name, standIn), position.x, position.y, volume * AudioMix::Of(w).effects);
+  device.PlayAt(*ClipOf(w, sound.name, standIn, true), position.x, position.y, volume * AudioMix::Of(w).effects);
 }
 
 // Scene keys: clip (sound name), volume, pitch, loop, playOnAwake, music (the music volume

@@ -36,7 +36,8 @@ class AudioSource : public Component {
   void Stop();
   /// `sound` once at `volume` × `volumeScale`, over whatever this source already plays.
   void PlayOneShot(const SoundRef& sound, float volumeScale = 1.0f);
-  /// True while the clip or one of this source's one-shots sounds (paused with the app counts).
+  /// True while the clip or one of this source's one-shots sounds (paused with the app counts,
+  /// and so does a sound that waits for its clip to finish rendering).
   bool isPlaying() const;
 
   void SetVolume(float value);
@@ -63,6 +64,18 @@ class AudioSource : public Component {
 
   AudioDevice::VoiceId voice_ = 0;  // the clip started by Play()
   std::vector<OneShot> oneShots_;
+  void StartClip(const AudioClip& sound);
+  void StartOneShot(const AudioClip& sound, float volumeScale);
+  void StartPending();
+
+  // Plays asked for while the sound bank's workers still rendered the clip: started by the first
+  // LateUpdate that finds it ready, so that no frame waits for a render.
+  bool clipPending_ = false;
+  struct PendingShot {
+    SoundRef sound;
+    float scale = 1.0f;
+  };
+  std::vector<PendingShot> pendingShots_;
   float appliedVolume_ = 1.0f, appliedPitch_ = 1.0f;  // what the live voices were given (mixed)
 };
 

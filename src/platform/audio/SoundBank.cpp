@@ -22,6 +22,15 @@ bool IsPlainName(std::string_view name) {
 
 SoundBank::SoundBank(std::filesystem::path assetsDir) : soundsDir_(std::move(assetsDir) / "sounds") {}
 
+SoundBank::~SoundBank() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    queue_.clear();
+  }
+  for (std::thread& t : workers_) t.join();
+}
+
 std::filesystem::path SoundBank::RecipePath(std::string_view name) const {
   return soundsDir_ / (std::string(name) + ".json");
 }
@@ -43,10 +52,10 @@ std::vector<std::string> SoundBank::Names() const {
   return names;
 }
 
-const AudioClip* SoundBank::Get(std::string_view name) {
-  if (auto it = clips_.find(name); it != clips_.end()) return it->second.get();
+// Reads and renders one recipe; throws std::runtime_error naming the file.
+AudioClip SoundBank::Render(const std::string& name) const {
   if (!Has(name)) {
-    throw std::runtime_error("unknown sound '" + std::string(name) + "': there is no recipe " +
+    throw std::runtime_error("unknown sound '" + name + "': there is no recipe " +
                              RecipePath(IsPlainName(name) ? name : "?").string());
   }
   const std::filesystem::path path = RecipePath(name);
@@ -59,15 +68,103 @@ const AudioClip* SoundBank::Get(std::string_view name) {
     throw std::runtime_error(path.string() + ": not valid JSON: " + e.what());
   }
   try {
-    auto clip = std::make_unique<AudioClip>(SynthesizeClip(recipe, std::string(name)));
-    return clips_.emplace(std::string(name), std::move(clip)).first->second.get();
+    return SynthesizeClip(recipe, name);
   } catch (const std::runtime_error& e) {
     throw std::runtime_error(path.string() + ": " + e.what());
   }
 }
 
+const AudioClip* SoundBank::Finish(Entry& entry, std::string_view) {
+  if (!entry.error.empty()) throw std::runtime_error(entry.error);
+  return entry.clip.get();
+}
+
+const AudioClip* SoundBank::TryGet(std::string_view name) {
+  {
+    std::lock_guard lock(mutex_);
+    if (auto it = clips_.find(name); it != clips_.end()) {
+      if (it->second.ready) return Finish(it->second, name);
+      if (it->second.queued) return nullptr;
+    }
+  }
+  return Get(name);
+}
+
+const AudioClip* SoundBank::Get(std::string_view name) {
+  std::unique_lock lock(mutex_);
+  auto it = clips_.find(name);
+  if (it != clips_.end() && !it->second.ready && it->second.queued) {
+    ++waits_;
+    rendered_.wait(lock, [&] { return it->second.ready; });
+  }
+  if (it != clips_.end() && it->second.ready) return Finish(it->second, name);
+  lock.unlock();
+  Entry entry;
+  try {
+    entry.clip = std::make_unique<AudioClip>(Render(std::string(name)));
+  } catch (const std::runtime_error& e) {
+    entry.error = e.what();
+  }
+  entry.ready = true;
+  lock.lock();
+  it = clips_.try_emplace(std::string(name)).first;
+  if (!it->second.ready) it->second = std::move(entry);  // a clip handed out before stays as it is
+  return Finish(it->second, name);
+}
+
 void SoundBank::PreloadAll() {
   for (const std::string& name : Names()) Get(name);
+}
+
+void SoundBank::RenderInBackground(int workers) {
+  std::vector<std::string> names = Names();
+  // Music first: it takes longest. The queue is taken from the back.
+  std::stable_partition(names.begin(), names.end(), [](const std::string& n) { return n.rfind("music", 0) != 0; });
+  {
+    std::lock_guard lock(mutex_);
+    for (const std::string& n : names) {
+      Entry& e = clips_[n];
+      if (e.ready || e.queued) continue;
+      e.queued = true;
+      queue_.push_back(n);
+    }
+  }
+  if (workers <= 0) {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    workers = std::clamp(cores - 1, 1, 4);
+  }
+  for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
+}
+
+void SoundBank::Work() {
+  for (;;) {
+    std::string name;
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_ || queue_.empty()) return;
+      name = std::move(queue_.back());
+      queue_.pop_back();
+    }
+    Entry done;
+    try {
+      done.clip = std::make_unique<AudioClip>(Render(name));
+    } catch (const std::runtime_error& e) {
+      done.error = e.what();
+    }
+    {
+      std::lock_guard lock(mutex_);
+      Entry& e = clips_[name];
+      e.clip = std::move(done.clip);
+      e.error = std::move(done.error);
+      e.ready = true;
+    }
+    rendered_.notify_all();
+  }
+}
+
+void SoundBank::WaitForBackground() {
+  for (std::thread& t : workers_) t.join();
+  workers_.clear();
 }
 
 }  // namespace tether

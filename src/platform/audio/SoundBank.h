@@ -1,11 +1,18 @@
 #pragma once
 // Finds sound recipes by asset name (<assets>/sounds/<name>.json), renders each one once and
 // keeps the clip for as long as the bank lives, so clip pointers stay valid for the backends.
+//
+// The game renders every recipe ahead of time on worker threads (RenderInBackground, at start);
+// a frame then asks with TryGet, which never waits: a sound still being rendered is played a
+// little late instead of stalling the frame. Get renders on the calling thread (tools, tests).
+#include <condition_variable>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -16,22 +23,52 @@ class SoundBank {
  public:
   /// `assetsDir` is the root of the data files; recipes are read from its "sounds" folder.
   explicit SoundBank(std::filesystem::path assetsDir);
+  ~SoundBank();
+  SoundBank(const SoundBank&) = delete;
+  SoundBank& operator=(const SoundBank&) = delete;
 
-  /// The clip called `name`, rendered on first use; never nullptr. Throws std::runtime_error
-  /// naming the sound (and the file and field, for a bad recipe) when it cannot be made.
+  /// The clip called `name`, rendered on first use (or waited for, while a worker renders it);
+  /// never nullptr. Throws std::runtime_error naming the sound (and the file and field, for a
+  /// bad recipe) when it cannot be made.
   const AudioClip* Get(std::string_view name);
+  /// What a frame asks: the clip when it is ready, nullptr while a worker still renders it.
+  /// A sound no worker has queued is rendered now, as Get does. Throws as Get does.
+  const AudioClip* TryGet(std::string_view name);
   /// True when a recipe file of that name exists (no rendering): lets loaders check references.
   bool Has(std::string_view name) const;
   /// Names of every recipe in the folder, sorted.
   std::vector<std::string> Names() const;
   /// Renders every recipe now, so that no frame later pays for it (music takes a moment).
   void PreloadAll();
+  /// Starts rendering every recipe on `workers` threads (0: one fewer than the cores, at most
+  /// four), the longest (the music) first. Returns at once.
+  void RenderInBackground(int workers = 0);
+  /// Waits until the workers are done (tools, tests).
+  void WaitForBackground();
+  /// Times a Get waited for a worker.
+  int waits() const { return waits_; }
 
   std::filesystem::path RecipePath(std::string_view name) const;
 
  private:
+  struct Entry {
+    bool queued = false;  // a worker will render it
+    bool ready = false;
+    std::unique_ptr<AudioClip> clip;
+    std::string error;    // non-empty: the recipe could not be made
+  };
+  AudioClip Render(const std::string& name) const;
+  const AudioClip* Finish(Entry& entry, std::string_view name);
+  void Work();
+
   std::filesystem::path soundsDir_;
-  std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
+  mutable std::mutex mutex_;
+  std::condition_variable rendered_;
+  std::map<std::string, Entry, std::less<>> clips_;
+  std::vector<std::string> queue_;  // names left for the workers, taken from the back
+  std::vector<std::thread> workers_;
+  bool stopping_ = false;
+  int waits_ = 0;
 };
 
 }  // namespace tether

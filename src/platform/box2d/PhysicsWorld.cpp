@@ -72,6 +72,9 @@ void PhysicsWorld::Step(float dt) {
   if (dt > 0) impl_->Step(dt);
 }
 
+double PhysicsWorld::stepSeconds() const { return impl_->stepSeconds; }
+std::uint64_t PhysicsWorld::triggerChanges() const { return impl_->triggers.changes(); }
+
 Vec2 PhysicsWorld::gravity() const { return FromB2(impl_->b2world.GetGravity()); }
 void PhysicsWorld::SetGravity(Vec2 g) {
   impl_->b2world.SetGravity(ToB2(g));

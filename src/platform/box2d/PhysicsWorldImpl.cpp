@@ -1,6 +1,7 @@
 #include "platform/box2d/PhysicsWorldImpl.h"
 
 #include <algorithm>
+#include <chrono>
 #include <variant>
 
 #include "platform/physics/Collider2D.h"
@@ -348,7 +349,9 @@ void PhysicsWorld::Impl::Step(float dt) {
     b->moveTarget.reset();
     b->moveRotation.reset();
   }
+  const auto stepStart = std::chrono::steady_clock::now();
   b2world.Step(dt, 8, 3);
+  stepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count();
   for (BodyRecord* b : bodies_) {
     if (!b->restoreVelocity) continue;
     b->restoreVelocity = false;

@@ -63,6 +63,7 @@ struct PhysicsWorld::Impl {
   /// Bodies follow transforms that code changed (teleports, moving parents, scale).
   void SyncTransforms();
   void Step(float dt);
+  double stepSeconds = 0;  // inside b2World::Step, summed
   void WriteBack();
 
  private:

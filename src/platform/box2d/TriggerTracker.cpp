@@ -11,8 +11,12 @@ namespace tether {
 
 namespace {
 void CallHooks(GameObject& target, int phase, Collider2D& other) {
-  const auto components = target.components();  // hooks may add or remove components
-  for (const auto& c : components) {
+  // Hooks may add components (they wait for the next report) or destroy them (they stay in
+  // the list, marked, until the end of the frame): walking by index sees each one once.
+  const auto& components = target.components();
+  const std::size_t n = components.size();
+  for (std::size_t i = 0; i < n && i < components.size(); ++i) {
+    const std::shared_ptr<Component> c = components[i];  // alive while its hook runs
     if (!c->IsActiveAndEnabled()) continue;
     switch (phase) {
       case 0: c->OnTriggerEnter(other); break;
@@ -23,8 +27,14 @@ void CallHooks(GameObject& target, int phase, Collider2D& other) {
 }
 }  // namespace
 
+TriggerTracker::TriggerTracker(Lookup lookup) : lookup_(std::move(lookup)) {
+  for (auto* pairs : {&now_, &entered_, &stayed_, &exited_, &overlapping_}) pairs->reserve(32);
+  for (auto* reports : {&enterReports_, &stayReports_, &exitReports_}) reports->reserve(32);
+}
+
 void TriggerTracker::AfterStep(b2World& world) {
-  std::vector<Pair> now;
+  std::vector<Pair>& now = now_;
+  now.clear();
   for (b2Contact* contact = world.GetContactList(); contact; contact = contact->GetNext()) {
     if (!contact->IsTouching()) continue;
     const b2Fixture* fa = contact->GetFixtureA();
@@ -38,20 +48,27 @@ void TriggerTracker::AfterStep(b2World& world) {
   std::sort(now.begin(), now.end());
   now.erase(std::unique(now.begin(), now.end()), now.end());  // one pair per collider pair
 
-  std::vector<Pair> entered, stayed, exited;
-  std::set_difference(now.begin(), now.end(), overlapping_.begin(), overlapping_.end(), std::back_inserter(entered));
-  std::set_intersection(now.begin(), now.end(), overlapping_.begin(), overlapping_.end(), std::back_inserter(stayed));
-  std::set_difference(overlapping_.begin(), overlapping_.end(), now.begin(), now.end(), std::back_inserter(exited));
-  if (entered.empty() && stayed.empty() && exited.empty()) return;
+  entered_.clear();
+  stayed_.clear();
+  exited_.clear();
+  std::set_difference(now.begin(), now.end(), overlapping_.begin(), overlapping_.end(), std::back_inserter(entered_));
+  std::set_intersection(now.begin(), now.end(), overlapping_.begin(), overlapping_.end(), std::back_inserter(stayed_));
+  std::set_difference(overlapping_.begin(), overlapping_.end(), now.begin(), now.end(), std::back_inserter(exited_));
+  if (entered_.empty() && stayed_.empty() && exited_.empty()) return;
+  changes_ += entered_.size() + exited_.size();
 
-  auto enter = Reports(Phase::Enter, entered);
-  auto stay = Reports(Phase::Stay, stayed);
-  auto exit = Reports(Phase::Exit, exited);
-  overlapping_ = std::move(now);
+  Reports(Phase::Enter, entered_, enterReports_);
+  Reports(Phase::Stay, stayed_, stayReports_);
+  Reports(Phase::Exit, exited_, exitReports_);
+  overlapping_.swap(now);  // the old list becomes next step's scratch
   // A hook that removes a collider ends its pairs at once; later reports of them are dropped.
-  Deliver(enter, true);
-  Deliver(stay, true);
-  Deliver(exit, false);
+  Deliver(enterReports_, true);
+  Deliver(stayReports_, true);
+  Deliver(exitReports_, false);
+  // Nothing keeps a collider alive past its step.
+  enterReports_.clear();
+  stayReports_.clear();
+  exitReports_.clear();
 }
 
 void TriggerTracker::DropCollider(std::uint64_t serial) {
@@ -61,6 +78,7 @@ void TriggerTracker::DropCollider(std::uint64_t serial) {
     if (hit) gone.push_back(p);
     return hit;
   });
+  changes_ += gone.size();
   if (!gone.empty()) Deliver(Reports(Phase::Exit, gone), false);
 }
 
@@ -70,7 +88,12 @@ bool TriggerTracker::IsOverlapping(std::uint64_t a, std::uint64_t b) const {
 
 std::vector<TriggerTracker::Report> TriggerTracker::Reports(Phase phase, const std::vector<Pair>& pairs) const {
   std::vector<Report> out;
-  out.reserve(pairs.size());
+  Reports(phase, pairs, out);
+  return out;
+}
+
+void TriggerTracker::Reports(Phase phase, const std::vector<Pair>& pairs, std::vector<Report>& out) const {
+  out.clear();
   for (const Pair& p : pairs) {
     ColliderRecord* a = lookup_(p.first);
     ColliderRecord* b = lookup_(p.second);
@@ -79,7 +102,6 @@ std::vector<TriggerTracker::Report> TriggerTracker::Reports(Phase phase, const s
     out.push_back({phase, p, std::static_pointer_cast<Collider2D>(a->collider->shared_from_this()),
                    std::static_pointer_cast<Collider2D>(b->collider->shared_from_this())});
   }
-  return out;
 }
 
 void TriggerTracker::Deliver(const std::vector<Report>& reports, bool onlyWhileOverlapping) {

@@ -42,6 +42,7 @@ SequenceId Component::StartSequence(Sequence sequence) {
   std::erase_if(sequences_, [](const auto& s) { return s->stopped || s->Done(); });
   sequences_.push_back(state);
   owner_->world().sequences_.push_back(state);
+  ++owner_->world().sequencesStarted_;
   BeginSequence(*state);
   return state;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: a name, a tag, a physics layer, an active flag, a transform, a place in
 // the parent/child tree and the components that give it behaviour.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/Tag.h"
 #include "platform/core/Transform.h"
 
 namespace tether {
@@ -22,7 +24,7 @@ class GameObject final : public Object {
   ~GameObject() override;
 
   std::string name;
-  std::string tag = "Untagged";
+  Tag tag{*this};
   int layer = 0;  ///< physics layer index (names in the project settings)
 
   World& world() const { return *world_; }
@@ -61,6 +63,7 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // becomes true when the world adopts the object
   bool keptAcrossLoads_ = false;
+  std::uint64_t serial_ = 0;  // creation order within the world
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::shared_ptr<Component>> components_;

@@ -21,9 +21,11 @@ std::vector<void (*)()>& TeardownHooks() {
   static std::vector<void (*)()> hooks;
   return hooks;
 }
+std::uint64_t gNextWorldSerial = 1;
 }  // namespace
 
-World::World(WorldSetup setup) : setup_(std::move(setup)), services_(std::make_unique<Services>()) {
+World::World(WorldSetup setup)
+    : setup_(std::move(setup)), services_(std::make_unique<Services>()), serial_(gNextWorldSerial++) {
   if (!setup_.assets) setup_.assets = std::make_shared<Assets>("");
   previousCurrent_ = gCurrent;
   gCurrent = this;
@@ -31,6 +33,12 @@ World::World(WorldSetup setup) : setup_(std::move(setup)), services_(std::make_u
   services_->random = std::make_unique<Random>(setup_.seed);
   services_->physics = std::make_unique<PhysicsWorld>(*this);
   clock_.SetFixedDeltaTime(setup_.assets->project().fixedDeltaTime);
+  // Room from the start, so that the lists of a frame do not grow during play.
+  pendingStart_.reserve(256);
+  startBatch_.reserve(256);
+  destroyQueue_.reserve(64);
+  componentDestroyQueue_.reserve(64);
+  delayedDestroys_.reserve(64);
 }
 
 World::~World() {
@@ -67,6 +75,7 @@ Random& World::random() { return *services_->random; }
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
   auto object = std::make_shared<GameObject>(*this, std::move(name));
   GameObject* raw = object.get();
+  raw->serial_ = nextObjectSerial_++;
   objects_.push_back(std::move(object));
   if (parent) {
     raw->parent_ = parent;
@@ -107,6 +116,7 @@ void World::DiscardUnadopted(GameObject* root) {
 }
 
 void World::OnComponentAttached(Component& c) {
+  ++hierarchyVersion_;
   components_.push_back(std::static_pointer_cast<Component>(c.shared_from_this()));
   if (c.owner_->activeInHierarchy_) ActivateComponent(c);
 }
@@ -116,9 +126,12 @@ void World::SetHierarchyActive(GameObject& object, bool active) {
   const bool was = object.activeInHierarchy_;
   object.activeInHierarchy_ = active;
   if (active != was) {
-    // Copy: hooks may add components.
-    auto comps = object.components_;
-    for (auto& c : comps) {
+    ++hierarchyVersion_;
+    // By index over the live list: hooks may add components (they are activated as they are
+    // attached), and destroyed ones stay in the list until the end of the frame.
+    const std::size_t n = object.components_.size();
+    for (std::size_t i = 0; i < n && i < object.components_.size(); ++i) {
+      const std::shared_ptr<Component> c = object.components_[i];
       if (c->IsDestroyed()) continue;
       if (active) {
         ActivateComponent(*c);
@@ -128,8 +141,16 @@ void World::SetHierarchyActive(GameObject& object, bool active) {
       }
     }
   }
-  auto children = object.children_;
-  for (GameObject* child : children) SetHierarchyActive(*child, active && child->activeSelf_);
+  // A copy, since hooks may re-parent children; on the stack for the usual few.
+  const std::size_t count = object.children_.size();
+  if (count <= 16) {
+    GameObject* children[16];
+    std::copy(object.children_.begin(), object.children_.end(), children);
+    for (std::size_t i = 0; i < count; ++i) SetHierarchyActive(*children[i], active && children[i]->activeSelf_);
+  } else {
+    const std::vector<GameObject*> children = object.children_;
+    for (GameObject* child : children) SetHierarchyActive(*child, active && child->activeSelf_);
+  }
 }
 
 void World::ActivateComponent(Component& c) {
@@ -140,6 +161,7 @@ void World::ActivateComponent(Component& c) {
     if (!c.owner_ || !c.owner_->activeInHierarchy_) return;  // Awake may deactivate its object
   }
   if (c.enabled_ && !c.enabledCalled_) {
+    ++hierarchyVersion_;
     c.enabledCalled_ = true;
     c.OnEnable();
     if (!c.started_) pendingStart_.push_back(&c);
@@ -147,6 +169,7 @@ void World::ActivateComponent(Component& c) {
 }
 
 void World::DeactivateComponent(Component& c) {
+  ++hierarchyVersion_;  // also reached when only the enabled flag changed
   if (c.enabledCalled_) {
     c.enabledCalled_ = false;
     c.OnDisable();
@@ -180,18 +203,51 @@ GameObject* World::Find(std::string_view name) const {
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
-  for (const auto& o : objects_) {
-    if (!o->IsDestroyed() && o->activeInHierarchy_ && o->tag == tag) return o.get();
-  }
-  return nullptr;
+  GameObject* found = nullptr;
+  ForEachWithTag(tag, [&](GameObject& o) {
+    found = &o;
+    return false;
+  });
+  return found;
 }
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  for (const auto& o : objects_) {
-    if (!o->IsDestroyed() && o->activeInHierarchy_ && o->tag == tag) out.push_back(o.get());
-  }
+  ForEachWithTag(tag, [&](GameObject& o) { out.push_back(&o); });
   return out;
+}
+
+const std::vector<GameObject*>* World::TagBucket(std::string_view tag) const {
+  auto it = tagBuckets_.find(tag);
+  return it == tagBuckets_.end() ? nullptr : &it->second;
+}
+
+void World::AddToTagBucket(GameObject& object) {
+  if (object.tag == Tag::kUntagged) return;
+  auto it = tagBuckets_.find(object.tag.str());
+  if (it == tagBuckets_.end()) it = tagBuckets_.emplace(object.tag.str(), std::vector<GameObject*>{}).first;
+  auto& bucket = it->second;
+  // Creation order: an object tagged late goes where its serial puts it.
+  const auto at = std::upper_bound(bucket.begin(), bucket.end(), object.serial_,
+                                   [](std::uint64_t serial, const GameObject* o) { return serial < o->serial_; });
+  bucket.insert(at, &object);
+}
+
+void World::RemoveFromTagBucket(GameObject& object, std::string_view tag) {
+  if (tag == Tag::kUntagged) return;
+  auto it = tagBuckets_.find(tag);
+  if (it == tagBuckets_.end()) return;
+  auto& bucket = it->second;
+  const auto at = std::lower_bound(bucket.begin(), bucket.end(), object.serial_,
+                                   [](const GameObject* o, std::uint64_t serial) { return o->serial_ < serial; });
+  if (at != bucket.end() && *at == &object) bucket.erase(at);
+}
+
+void World::OnTagChanged(GameObject& object, std::string_view previous) {
+  if (object.IsDestroyed()) return;
+  ++hierarchyVersion_;
+  RemoveFromTagBucket(object, previous);
+  AddToTagBucket(object);
 }
 
 std::vector<GameObject*> World::AllObjects() const {
@@ -208,6 +264,8 @@ void World::DestroyNow(GameObject& object) {
   auto children = object.children_;
   for (GameObject* child : children) DestroyNow(*child);
   for (auto& c : object.components_) DestroyComponentNow(*c);
+  RemoveFromTagBucket(object, object.tag);
+  ++hierarchyVersion_;
   object.destroyed_ = true;
   object.activeInHierarchy_ = false;
   if (object.parent_) std::erase(object.parent_->children_, &object);
@@ -220,6 +278,7 @@ void World::DestroyComponentNow(Component& c) {
   c.StopAllSequences();
   DeactivateComponent(c);
   if (c.awoken_) c.OnDestroy();
+  ++hierarchyVersion_;
   c.destroyed_ = true;
   needsCompact_ = true;
 }
@@ -305,8 +364,10 @@ void World::ForEachLiveComponent(F&& f) {
 
 void World::RunPendingStarts() {
   while (!pendingStart_.empty()) {
-    auto batch = std::move(pendingStart_);
-    pendingStart_.clear();
+    // Swapped with last batch's emptied list, so that both keep their capacity.
+    std::vector<Component*>& batch = startBatch_;
+    batch.clear();
+    batch.swap(pendingStart_);
     for (Component* c : batch) {
       if (c->started_ || c->IsDestroyed()) continue;
       if (!c->IsActiveAndEnabled()) continue;  // it starts when it is next enabled

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Clock.h"
@@ -71,10 +72,23 @@ class World {
 
   /// Active objects only, in creation order.
   GameObject* Find(std::string_view name) const;
+  /// Lookups by tag read the world's tag buckets: no scan of the world, no allocation
+  /// (FindGameObjectsWithTag allocates its result; ForEachWithTag does not).
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  /// Calls `f(GameObject&)` for each active object with the tag, in creation order; `f` returns
+  /// false to stop early (or void to see them all). Objects tagged during the walk may be missed.
+  template <class F> void ForEachWithTag(std::string_view tag, F&& f) const;
   /// Every object in the world, active or not, in creation order.
   std::vector<GameObject*> AllObjects() const;
+  /// Calls `f(GameObject&)` for each active object in creation order, allocating nothing.
+  template <class F> void ForEachObject(F&& f) const {
+    const std::size_t n = objects_.size();  // objects made during the walk wait
+    for (std::size_t i = 0; i < n; ++i) {
+      GameObject* o = objects_[i].get();
+      if (!o->IsDestroyed() && o->activeInHierarchy()) f(*o);
+    }
+  }
   template <class T> T* FindObjectOfType() const;
 
   // --- Scenes ----------------------------------------------------------------------------
@@ -92,6 +106,8 @@ class World {
   /// Scene loads performed so far, the first one included.
   long long sceneLoads() const { return sceneLoads_; }
   bool HasPendingSceneLoad() const { return pendingScene_.has_value(); }
+  /// Scene loads performed so far (a reload counts), for benchmarks that leave loads out.
+  std::uint64_t sceneLoads() const { return sceneLoads_; }
 
   // --- Frame ------------------------------------------------------------------------------
   void RunFrame(double realSeconds);
@@ -119,9 +135,26 @@ class World {
   /// Counts of hook calls, for tests and the frame benchmark.
   std::uint64_t frame() const { return clock_.frameCount(); }
 
+  /// Grows whenever an object or component becomes live, active, inactive, enabled, disabled,
+  /// destroyed or retagged: lookups made every frame (the main camera) cache their answer
+  /// against it.
+  std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+  /// Sequences started so far (each is an event of play: its coroutine frame is allocated).
+  std::uint64_t sequencesStarted() const { return sequencesStarted_; }
+  /// Objects made so far (scene, templates and spawns), for tests and benchmarks.
+  std::uint64_t objectsCreated() const { return nextObjectSerial_ - 1; }
+  /// Unique for the process, unlike the world's address.
+  std::uint64_t serial() const { return serial_; }
+
  private:
   friend class GameObject;
   friend class Component;
+  friend class Tag;
+
+  void OnTagChanged(GameObject& object, std::string_view previous);
+  void AddToTagBucket(GameObject& object);
+  void RemoveFromTagBucket(GameObject& object, std::string_view tag);
+  const std::vector<GameObject*>* TagBucket(std::string_view tag) const;
 
   void OnComponentAttached(Component& c);
   void SetHierarchyActive(GameObject& object, bool active);
@@ -145,20 +178,56 @@ class World {
   std::vector<std::shared_ptr<GameObject>> objects_;
   std::vector<std::shared_ptr<Component>> components_;  // hook order: attachment order
   std::vector<Component*> pendingStart_;
+  std::vector<Component*> startBatch_;  // the batch RunPendingStarts is running
   std::vector<std::shared_ptr<SequenceState>> sequences_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   struct Delayed { std::weak_ptr<Object> target; double due; };
   std::vector<Delayed> delayedDestroys_;
   bool needsCompact_ = false;
+  // Objects that are not destroyed, by tag, in creation order ("Untagged" has no bucket).
+  std::map<std::string, std::vector<GameObject*>, std::less<>> tagBuckets_;
+  std::uint64_t nextObjectSerial_ = 1;
+  std::uint64_t sequencesStarted_ = 0;
+  std::uint64_t hierarchyVersion_ = 1;
+  std::uint64_t serial_;
 
   std::optional<std::string> pendingScene_;
   int sceneIndex_ = -1;
+  std::uint64_t sceneLoads_ = 0;
   std::string sceneName_;
   std::string sceneFile_;  // the file the active scene was read from
   long long sceneLoads_ = 0;
   bool focused_ = true;
 };
+
+template <class F>
+void World::ForEachWithTag(std::string_view tag, F&& f) const {
+  if (tag == Tag::kUntagged) {
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+      GameObject* o = objects_[i].get();
+      if (o->IsDestroyed() || !o->activeInHierarchy() || o->tag != tag) continue;
+      if constexpr (std::is_same_v<decltype(f(*o)), bool>) {
+        if (!f(*o)) return;
+      } else {
+        f(*o);
+      }
+    }
+    return;
+  }
+  const std::vector<GameObject*>* bucket = TagBucket(tag);
+  if (!bucket) return;
+  // By index: `f` may retag or destroy objects, which changes the bucket under the walk.
+  for (std::size_t i = 0; i < bucket->size(); ++i) {
+    GameObject* o = (*bucket)[i];
+    if (!o->activeInHierarchy()) continue;
+    if constexpr (std::is_same_v<decltype(f(*o)), bool>) {
+      if (!f(*o)) return;
+    } else {
+      f(*o);
+    }
+  }
+}
 
 template <class T>
 T* World::FindObjectOfType() const {

@@ -59,6 +59,11 @@ class PhysicsWorld {
 
   /// One physics step of `dt` scaled seconds.
   void Step(float dt);
+  /// Wall-clock seconds spent inside the simulation's own step so far (Box2D's share of a
+  /// frame, for the benchmarks).
+  double stepSeconds() const;
+  /// Trigger contacts that began or ended so far (events, as opposed to steady frames).
+  std::uint64_t triggerChanges() const;
 
   // --- Settings and queries (game code uses Physics2D) ------------------------------------
   Vec2 gravity() const;

@@ -8,15 +8,35 @@ namespace tether {
 
 Camera* Camera::main() { return World::HasCurrent() ? MainOf(World::Current()) : nullptr; }
 
-Camera* Camera::MainOf(const World& world) {
-  for (GameObject* o : world.FindGameObjectsWithTag("MainCamera")) {
-    if (Camera* c = o->GetComponent<Camera>(); c && c->IsActiveAndEnabled()) return c;
-  }
+namespace {
+// The answer of the last lookup, good while the world's hierarchy has not changed since. Every
+// parallax layer and the frame renderer ask each frame; the world seldom changes.
+struct MainCameraCache {
+  std::uint64_t world = 0, version = 0;
+  Camera* camera = nullptr;
+};
+MainCameraCache gMainCamera;
+
+Camera* FindMainCamera(const World& world) {
+  Camera* found = nullptr;
+  world.ForEachWithTag("MainCamera", [&](GameObject& o) {
+    if (Camera* c = o.GetComponent<Camera>(); c && c->IsActiveAndEnabled()) found = c;
+    return found == nullptr;
+  });
+  if (found) return found;
   for (GameObject* o : world.AllObjects()) {
     if (o->IsDestroyed() || !o->activeInHierarchy()) continue;
     if (Camera* c = o->GetComponent<Camera>(); c && c->IsActiveAndEnabled()) return c;
   }
   return nullptr;
+}
+}  // namespace
+
+Camera* Camera::MainOf(const World& world) {
+  if (gMainCamera.world != world.serial() || gMainCamera.version != world.hierarchyVersion()) {
+    gMainCamera = {world.serial(), world.hierarchyVersion(), FindMainCamera(world)};
+  }
+  return gMainCamera.camera;
 }
 
 float Camera::aspect() const {

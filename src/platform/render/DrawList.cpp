@@ -5,6 +5,17 @@
 
 namespace tether {
 
+DrawList::DrawList() {
+  vertices_.reserve(4096);
+  indices_.reserve(6144);
+  batches_.reserve(64);
+  mergedScratch_.reserve(64);
+  order_.reserve(64);
+  // Per-batch index lists made now: a frame with more batches than any before would make one.
+  pendingIndices_.resize(48);
+  for (auto& p : pendingIndices_) p.reserve(512);
+}
+
 void DrawList::Clear() {
   vertices_.clear();
   indices_.clear();
@@ -41,7 +52,7 @@ DrawBatch& DrawList::BatchFor(DrawSpace space, int sortLayer, int sortOrder, Tex
   b.material = material;
   batches_.push_back(b);
   // Keep the per-batch index vectors (and their capacity) from frame to frame.
-  if (pendingIndices_.size() < batches_.size()) pendingIndices_.emplace_back();
+  if (pendingIndices_.size() < batches_.size()) pendingIndices_.emplace_back().reserve(512);
   pendingIndices_[batches_.size() - 1].clear();
   return batches_.back();
 }
@@ -108,7 +119,9 @@ void DrawList::Finish() {
   // World before screen (UI on top), then layer, order and submission.
   order_.resize(batches_.size());
   for (std::uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
-  std::stable_sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) {
+  // Submission order makes every key unique, so a plain sort gives the stable order (and, unlike
+  // std::stable_sort, needs no buffer).
+  std::sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) {
     const DrawBatch& x = batches_[a];
     const DrawBatch& y = batches_[b];
     if (x.space != y.space) return x.space < y.space;
@@ -116,8 +129,9 @@ void DrawList::Finish() {
     if (x.sortOrder != y.sortOrder) return x.sortOrder < y.sortOrder;
     return x.sequence < y.sequence;
   });
-  std::vector<DrawBatch> merged;
-  merged.reserve(batches_.size());
+  // The merged list goes into last frame's spare vector, so steady frames allocate nothing.
+  std::vector<DrawBatch>& merged = mergedScratch_;
+  merged.clear();
   indices_.clear();
   for (std::uint32_t i : order_) {
     const DrawBatch& b = batches_[i];
@@ -135,7 +149,7 @@ void DrawList::Finish() {
     }
     indices_.insert(indices_.end(), idx.begin(), idx.end());
   }
-  batches_ = std::move(merged);
+  batches_.swap(merged);
 }
 
 }  // namespace tether

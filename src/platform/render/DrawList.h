@@ -51,6 +51,8 @@ struct DrawView {
 
 class DrawList {
  public:
+  /// Room for a level's frame from the start, so that frames do not grow the buffers one by one.
+  DrawList();
   void Clear();
 
   /// A quad from four corners (counter-clockwise from bottom-left) with matching uvs.
@@ -91,6 +93,7 @@ class DrawList {
   std::vector<DrawBatch> batches_;
   std::vector<std::vector<std::uint32_t>> pendingIndices_;  // per batch until Finish
   std::vector<std::uint32_t> order_;                        // scratch for Finish
+  std::vector<DrawBatch> mergedScratch_;                    // Finish merges into it, then swaps
   std::uint32_t sequence_ = 0;
   bool finished_ = false;
 };

@@ -10,7 +10,7 @@
 
 namespace tether {
 
-FrameRenderer::FrameRenderer(TextureStore& textures) : textures_(textures) {}
+FrameRenderer::FrameRenderer(TextureStore& textures) : textures_(textures) { items_.reserve(1024); }
 FrameRenderer::FrameRenderer() : FrameRenderer(TextureStore::Shared()) {}
 
 void FrameRenderer::Build(World& world, DrawList& list) { Build(world, list, Screen::size()); }

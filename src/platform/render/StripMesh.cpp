@@ -10,7 +10,8 @@ void StripMesh::Build(const std::vector<Point>& points, const Sprite& cell) {
   vertices_.clear();
   indices_.clear();
   // Drop repeated points: they have no direction.
-  std::vector<const Point*> pts;
+  std::vector<const Point*>& pts = points_;
+  pts.clear();
   for (const Point& p : points) {
     if (pts.empty() || (p.position - pts.back()->position).SqrMagnitude() > 1e-12f) pts.push_back(&p);
   }

@@ -28,6 +28,7 @@ class StripMesh {
 
  private:
   std::vector<DrawVertex> vertices_;
+  std::vector<const Point*> points_;  // scratch of Build: the points that have a direction
   std::vector<std::uint32_t> indices_;
 };
 

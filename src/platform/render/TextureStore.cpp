@@ -5,6 +5,7 @@
 namespace tether {
 
 TextureStore::TextureStore() {
+  free_.reserve(64);  // a release (an old text leaving the cache) then allocates nothing
   Create("white", 1, 1, {255, 255, 255, 255}, {false, false});
 }
 
@@ -27,12 +28,19 @@ TextureId TextureStore::Create(std::string name, int width, int height, std::vec
   t.pixels = std::move(pixels);
   t.options = options;
   t.version = nextVersion_++;
-  const auto id = static_cast<TextureId>(textures_.size());
+  TextureId id;
+  if (!free_.empty()) {
+    id = free_.back();
+    free_.pop_back();
+  } else {
+    id = static_cast<TextureId>(textures_.size());
+    textures_.emplace_back();
+  }
   if (!t.name.empty()) {
     byName_[t.name] = id;
     wholeTextureSprites_.erase(t.name);
   }
-  textures_.push_back(std::move(t));
+  textures_[id] = std::move(t);
   return id;
 }
 
@@ -65,13 +73,15 @@ bool TextureStore::SetOptions(TextureId id, TextureOptions options) {
 }
 
 void TextureStore::Release(TextureId id) {
-  if (id == 0 || id >= textures_.size()) return;
+  if (id == 0 || id >= textures_.size() || textures_[id].version == 0) return;
   Texture& t = textures_[id];
   if (auto it = byName_.find(t.name); it != byName_.end() && it->second == id) byName_.erase(it);
   wholeTextureSprites_.erase(t.name);
   t.pixels.clear();
   t.pixels.shrink_to_fit();
   t.version = 0;
+  free_.push_back(id);
+  ++releases_;
 }
 
 TextureId TextureStore::Find(std::string_view name) const {

@@ -53,16 +53,22 @@ class TextureStore {
   /// Replaces the texels (and size) of a texture; false for an unknown id or a bad size.
   bool Update(TextureId id, int width, int height, std::vector<std::uint8_t> pixels);
   bool SetOptions(TextureId id, TextureOptions options);
-  /// Frees a run-time texture's texels; its id is not reused. Texture 0 stays.
+  /// Frees a run-time texture's texels; a later Create may hand its id out again (with a new
+  /// version, so backends upload afresh). Texture 0 stays.
   void Release(TextureId id);
+  /// Grows on every Release: a backend compares it with the last value it saw and then frees
+  /// what it holds for released ids (Get gives null for them).
+  std::uint64_t releases() const { return releases_; }
 
   /// The texture of that name, or 0 (white) when there is none.
   TextureId Find(std::string_view name) const;
   bool Has(std::string_view name) const;
   /// Null for an unknown or released id.
   const Texture* Get(TextureId id) const;
-  /// Number of ids handed out so far (texture 0 included); ids run from 0 to count() - 1.
+  /// Number of ids in use or free for reuse (texture 0 included); ids run from 0 to count() - 1.
   std::size_t count() const { return textures_.size(); }
+  /// Textures alive now (texture 0 included).
+  std::size_t live() const { return textures_.size() - free_.size(); }
 
   /// Names a region of a texture as a sprite (procedural atlas cells).
   void DefineSprite(std::string name, const Sprite& sprite);
@@ -76,6 +82,8 @@ class TextureStore {
   std::map<std::string, Sprite, std::less<>> sprites_;
   mutable std::map<std::string, Sprite, std::less<>> wholeTextureSprites_;
   std::uint64_t nextVersion_ = 1;
+  std::vector<TextureId> free_;  // released ids, reused by Create
+  std::uint64_t releases_ = 0;
 };
 
 }  // namespace tether

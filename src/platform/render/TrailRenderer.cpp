@@ -19,7 +19,9 @@ float TrailRenderer::WidthAt(float t) const {
 }
 
 void TrailRenderer::Record(Vec3 position, double now) {
-  while (!points_.empty() && now - points_.front().born > time) points_.pop_front();
+  std::size_t expired = 0;
+  while (expired < points_.size() && now - points_[expired].born > time) ++expired;
+  points_.erase(points_.begin(), points_.begin() + static_cast<std::ptrdiff_t>(expired));
   if (!emitting) return;
   if (points_.empty() || (position - points_.back().position).Magnitude() >= minVertexDistance) {
     points_.push_back({position, now});
@@ -44,8 +46,8 @@ bool TrailRenderer::Bounds(Vec2& min, Vec2& max) const {
 void TrailRenderer::Draw(RenderContext& ctx) {
   if (points_.empty() || !ctx.white) return;
   // Head first: the object itself while it emits, then the recorded points newest to oldest.
-  std::vector<Vec2> path;
-  path.reserve(points_.size() + 1);
+  std::vector<Vec2>& path = path_;
+  path.clear();
   if (emitting) path.push_back(transform().position().xy());
   for (auto it = points_.rbegin(); it != points_.rend(); ++it) path.push_back(it->position.xy());
   if (path.size() < 2) return;

@@ -3,7 +3,6 @@
 // once it has moved `minVertexDistance`), forgets points older than `time` seconds of game time,
 // and draws them from the head (t = 0, the object) to the tail (t = 1, the oldest point), with
 // width and colour taken from its curve and gradient at that fraction of the length.
-#include <deque>
 #include <vector>
 
 #include "platform/anim/AnimationCurve.h"
@@ -44,8 +43,9 @@ class TrailRenderer : public Renderer {
     Vec3 position;
     double born;
   };
-  std::deque<TrailPoint> points_;  // oldest first
+  std::vector<TrailPoint> points_;  // oldest first; a vector keeps its capacity (a deque frees and takes blocks)
   std::vector<StripMesh::Point> strip_;
+  std::vector<Vec2> path_;  // scratch of Draw, kept for the capacity
   StripMesh mesh_;
 };
 

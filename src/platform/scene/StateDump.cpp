@@ -11,7 +11,7 @@ namespace {
 nlohmann::json DumpObject(const GameObject& o) {
   nlohmann::json j;
   j["name"] = o.name;
-  j["tag"] = o.tag;
+  j["tag"] = o.tag.str();
   j["layer"] = o.layer;
   j["active"] = o.activeSelf();
   j["activeInHierarchy"] = o.activeInHierarchy();

@@ -114,6 +114,11 @@ GLuint GlRenderer::TextureFor(const TextureStore& store, TextureId id) {
   glBindTexture(GL_TEXTURE_2D, gl.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
+  // The driver has its own copy now; a big one (the sprite atlas) is not kept a third time.
+  if (scratch_.size() > kKeptScratchBytes) {
+    scratch_.clear();
+    scratch_.shrink_to_fit();
+  }
   const GLint filter = t->options.linear ? GL_LINEAR : GL_NEAREST;
   const GLint wrap = t->options.wrap ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -224,6 +229,18 @@ void GlRenderer::RunPass(const Material& material, const TextureStore& textures,
   glActiveTexture(GL_TEXTURE0);
 }
 
+void GlRenderer::FreeReleasedTextures(const TextureStore& store) {
+  if (store.releases() == seenReleases_) return;
+  seenReleases_ = store.releases();
+  for (std::size_t id = 1; id < textures_.size(); ++id) {
+    GlTexture& gl = textures_[id];
+    if (gl.id && !store.Get(static_cast<TextureId>(id))) {
+      glDeleteTextures(1, &gl.id);
+      gl = {};
+    }
+  }
+}
+
 void GlRenderer::Draw(const DrawList& list, const TextureStore& textures, int width, int height, int viewX,
                       int viewY, int windowWidth, int windowHeight) {
   if (width <= 0 || height <= 0) return;
@@ -231,6 +248,7 @@ void GlRenderer::Draw(const DrawList& list, const TextureStore& textures, int wi
   viewY_ = viewY;
   windowWidth_ = std::max(windowWidth, width + viewX);
   windowHeight_ = std::max(windowHeight, height + viewY);
+  FreeReleasedTextures(textures);
   Resize(present_, width, height);
   const bool post = !list.postProcess.empty();
   if (post) {

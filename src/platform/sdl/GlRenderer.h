@@ -52,6 +52,8 @@ class GlRenderer {
   };
 
   GLuint TextureFor(const TextureStore& textures, TextureId id);
+  /// Deletes the GL textures of ids the store released since the last look.
+  void FreeReleasedTextures(const TextureStore& store);
   void Resize(Target& t, int width, int height);
   /// Draws the batches of one space into the bound target; the world's pass clears it first.
   void DrawBatches(const DrawList& list, const TextureStore& textures, int width, int height, DrawSpace space);
@@ -64,7 +66,9 @@ class GlRenderer {
   std::vector<GlTexture> textures_;
   Target scene_, ping_, present_;
   std::map<std::string, PostProgram> postPrograms_;  // by shader source
-  std::vector<std::uint8_t> scratch_;
+  std::vector<std::uint8_t> scratch_;  // premultiplied texels on their way to the driver
+  static constexpr std::size_t kKeptScratchBytes = 256 * 1024;  // text and small textures reuse it
+  std::uint64_t seenReleases_ = 0;
   int viewX_ = 0, viewY_ = 0, windowWidth_ = 0, windowHeight_ = 0;
   bool drewOnce_ = false;
 };

@@ -31,22 +31,26 @@ void Canvas::SetScreenSize(Vec2 pixels) {
 
 std::vector<Canvas*> Canvas::RootCanvases(World& world) {
   std::vector<Canvas*> out;
-  for (GameObject* o : world.AllObjects()) {
-    if (!o->activeInHierarchy()) continue;
-    Canvas* c = o->GetComponent<Canvas>();
-    if (!c || !c->enabled()) continue;
-    if (o->parent() && o->parent()->GetComponentInParent<Canvas>()) continue;  // nested: drawn with its root
-    out.push_back(c);
-  }
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  RootCanvases(world, out);
   return out;
 }
 
-namespace {
-// A panel parked mostly off the screen is neither drawn nor clicked: on a screen taller than
-// the one it was laid out for, its edge would otherwise show.
-bool Parked(const GameObject& o) {
+void Canvas::RootCanvases(World& world, std::vector<Canvas*>& out) {
+  out.clear();
+  world.ForEachObject([&](GameObject& o) {
+    Canvas* c = o.GetComponent<Canvas>();
+    if (!c || !c->enabled()) return;
+    if (o.parent() && o.parent()->GetComponentInParent<Canvas>()) return;  // nested: drawn with its root
+    out.push_back(c);
+  });
+  // Creation order breaks ties (a stable sort would allocate its buffer every frame).
+  for (std::size_t i = 1; i < out.size(); ++i) {
+    for (std::size_t j = i; j > 0 && out[j - 1]->sortingOrder > out[j]->sortingOrder; --j) std::swap(out[j - 1], out[j]);
+  }
+}
+
+// On a screen taller than the one a panel was laid out for, its edge would otherwise show.
+bool Canvas::Parked(const GameObject& o) {
   const RectTransform* rt = o.GetComponent<RectTransform>();
   if (!rt || !rt->hideWhenParked) return false;
   const Vec2 screen = Canvas::ScreenSize();
@@ -55,17 +59,6 @@ bool Parked(const GameObject& o) {
   const float h = std::max(0.0f, std::min(r.max.y, screen.y) - std::max(r.min.y, 0.0f));
   const Vec2 size = r.size();
   return size.x <= 0 || size.y <= 0 || w * h < 0.5f * size.x * size.y;
-}
-
-void Visit(GameObject& o, const std::function<void(GameObject&)>& visit) {
-  if (!o.activeInHierarchy() || Parked(o)) return;
-  visit(o);
-  for (GameObject* c : o.children()) Visit(*c, visit);
-}
-}  // namespace
-
-void Canvas::VisitInDrawOrder(const std::function<void(GameObject&)>& visit) const {
-  if (gameObject()) Visit(*gameObject(), visit);
 }
 
 void Canvas::Update() { TweenRunner::Of(world()).Tick(); }

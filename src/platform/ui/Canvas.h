@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 
 namespace tether {
@@ -29,11 +30,23 @@ class Canvas : public Component {
   /// Active root canvases of the world (those with no canvas above them), in draw order:
   /// by sortingOrder, then creation order. The last one is on top.
   static std::vector<Canvas*> RootCanvases(World& world);
+  /// The same into `out` (cleared first), which keeps its capacity from frame to frame.
+  static void RootCanvases(World& world, std::vector<Canvas*>& out);
   /// Calls `visit` for this canvas's object and every active object below it, parents before
   /// children, siblings in order: the order widgets are drawn in (later on top). Widgets
   /// marked hideWhenParked that are less than half on the screen are left out with their
-  /// children.
-  void VisitInDrawOrder(const std::function<void(GameObject&)>& visit) const;
+  /// children. Allocates nothing (every frame draws and routes input this way).
+  template <class F> void VisitInDrawOrder(F&& visit) const {
+    if (gameObject()) Visit(*gameObject(), visit);
+  }
+  /// A panel parked mostly off the screen is neither drawn nor clicked.
+  static bool Parked(const GameObject& o);
+
+  template <class F> static void Visit(GameObject& o, F& visit) {
+    if (!o.activeInHierarchy() || Parked(o)) return;
+    visit(o);
+    for (std::size_t i = 0; i < o.children().size(); ++i) Visit(*o.children()[i], visit);
+  }
 
   // Advances the world's tweens (once per frame whoever calls first); see TweenRunner.
   void Update() override;

@@ -29,6 +29,7 @@ struct PointerState {
   bool padPress = false;               // the held press is a gamepad's, aimed at the focus
   bool padMode = false;                // the player last used the gamepad or the keys
   std::vector<Ref<Button>> reachable;  // last frame's, to see which buttons appeared
+  std::vector<Button*> reachableNow;   // this frame's, kept for its capacity
 };
 PointerState& State(const World& world) {
   static PointerState state;
@@ -75,25 +76,30 @@ Button* FirstOf(const std::vector<Button*>& buttons, Vec2 screen) {
   return best;
 }
 
-bool EventSystemPresent(World& world) {
-  for (GameObject* o : world.AllObjects()) {
-    if (const EventSystem* e = o->GetComponent<EventSystem>(); e && e->IsActiveAndEnabled()) return true;
-  }
-  return false;
+// The first active, enabled event system of the world (asked every frame: no list is made).
+const EventSystem* FirstEventSystem(World& world) {
+  const EventSystem* found = nullptr;
+  world.ForEachObject([&](GameObject& o) {
+    if (found) return;
+    if (const EventSystem* e = o.GetComponent<EventSystem>(); e && e->IsActiveAndEnabled()) found = e;
+  });
+  return found;
 }
 
+bool EventSystemPresent(World& world) { return FirstEventSystem(world) != nullptr; }
+
 bool PadTaps(World& world) {
-  for (GameObject* o : world.AllObjects()) {
-    if (const EventSystem* e = o->GetComponent<EventSystem>(); e && e->IsActiveAndEnabled()) return e->padTaps;
-  }
-  return false;
+  const EventSystem* e = FirstEventSystem(world);
+  return e && e->padTaps;
 }
 }  // namespace
 
 Button* EventSystem::ButtonAt(World& world, Vec2 point, Vec2 screen) {
   // Walk everything in draw order; the last hit is the one on top.
   Button* top = nullptr;
-  for (Canvas* canvas : Canvas::RootCanvases(world)) {
+  static std::vector<Canvas*> canvases;  // kept for its capacity: asked for every button, every frame
+  Canvas::RootCanvases(world, canvases);
+  for (Canvas* canvas : canvases) {
     canvas->VisitInDrawOrder([&](GameObject& o) {
       Button* b = o.GetComponent<Button>();
       const bool clickable = b && b->enabled() && b->interactable;
@@ -108,7 +114,15 @@ Button* EventSystem::ButtonAt(World& world, Vec2 point, Vec2 screen) {
 
 std::vector<Button*> EventSystem::Reachable(World& world, Vec2 screen) {
   std::vector<Button*> out;
-  for (Canvas* canvas : Canvas::RootCanvases(world)) {
+  Reachable(world, screen, out);
+  return out;
+}
+
+void EventSystem::Reachable(World& world, Vec2 screen, std::vector<Button*>& out) {
+  out.clear();
+  static std::vector<Canvas*> canvases;  // ButtonAt below has a list of its own
+  Canvas::RootCanvases(world, canvases);
+  for (Canvas* canvas : canvases) {
     canvas->VisitInDrawOrder([&](GameObject& o) {
       Button* b = o.GetComponent<Button>();
       if (!Usable(b) || !o.GetComponent<RectTransform>()) return;
@@ -119,7 +133,6 @@ std::vector<Button*> EventSystem::Reachable(World& world, Vec2 screen) {
       out.push_back(b);
     });
   }
-  return out;
 }
 
 int EventSystem::NextInDirection(Vec2 from, Vec2 dir, const std::vector<Vec2>& candidates) {
@@ -179,7 +192,8 @@ void EventSystem::Route(World& w) {
 
   Input& input = w.input();
   const Vec2 screen = Canvas::ScreenSize();
-  const std::vector<Button*> reachable = Reachable(w, screen);
+  std::vector<Button*>& reachable = state.reachableNow;
+  Reachable(w, screen, reachable);
 
   // The focus follows what can be reached: a panel's first choice takes it when it appears
   // under gamepad or key play; a focus that went out of reach is dropped.

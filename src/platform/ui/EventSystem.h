@@ -50,6 +50,8 @@ class EventSystem : public Component {
   /// Buttons that the focus can reach now (centre on the screen and not covered), in draw
   /// order (the last is on top).
   static std::vector<Button*> Reachable(World& world, Vec2 screen);
+  /// The same into `out` (cleared first), which keeps its capacity from frame to frame.
+  static void Reachable(World& world, Vec2 screen, std::vector<Button*>& out);
   /// Of `candidates` (screen rectangle centres), the index the focus moves to from `from` in
   /// direction `dir` (screen pixels, y down), or -1: the nearest ahead, sideways distance
   /// counting double, those within 45 degrees of the direction before any other.

@@ -45,7 +45,7 @@ Color TintOf(const GameObject& o) {
 
 const UiRenderer::TextTexture* UiRenderer::RenderText(TextureStore& store, const std::string& text, int pixelSize,
                                                       int wrapWidth, int align) {
-  const TextKey key{text, pixelSize, wrapWidth, align};
+  const std::tuple<std::string_view, int, int, int> key{text, pixelSize, wrapWidth, align};
   if (auto it = texts_.find(key); it != texts_.end()) {
     it->second.lastUsed = build_;
     return &it->second;
@@ -58,13 +58,14 @@ const UiRenderer::TextTexture* UiRenderer::RenderText(TextureStore& store, const
     t.width = mask.width;
     t.height = mask.height;
   }
-  return &texts_.emplace(key, t).first->second;
+  return &texts_.emplace(TextKey{text, pixelSize, wrapWidth, align}, t).first->second;
 }
 
 void UiRenderer::Build(World& world, DrawList& list, TextureStore& store, Vec2 screen) {
   ++build_;
   Canvas::SetScreenSize(screen);
-  for (Canvas* canvas : Canvas::RootCanvases(world)) {
+  Canvas::RootCanvases(world, canvases_);
+  for (Canvas* canvas : canvases_) {
     canvas->VisitInDrawOrder([&](GameObject& o) { DrawObject(o, *canvas, list, store, screen); });
   }
   // Strings that changed (a counter) leave their old textures behind; drop those not drawn lately.

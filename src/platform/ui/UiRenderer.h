@@ -41,7 +41,8 @@ class UiRenderer {
   void DrawObject(GameObject& o, const Canvas& canvas, DrawList& list, TextureStore& store, Vec2 screen);
 
   using TextKey = std::tuple<std::string, int, int, int>;
-  std::map<TextKey, TextTexture> texts_;
+  std::map<TextKey, TextTexture, std::less<>> texts_;  // found by a string_view key: no copy
+  std::vector<Canvas*> canvases_;  // this frame's root canvases, kept for the capacity
   std::uint64_t build_ = 0;
   std::uint64_t nextTextName_ = 0;
   std::set<std::string> warnedSprites_;

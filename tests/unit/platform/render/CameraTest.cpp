@@ -69,6 +69,18 @@ TEST_F(CameraConversions, MainIsTheTaggedActiveCamera) {
   EXPECT_EQ(fallback->gameObject()->name, "Untagged camera") << "with no tagged camera, the first active one";
   fallback->SetEnabled(false);
   EXPECT_EQ(Camera::main(), nullptr);
+  // The answer is remembered between changes; each kind of change is seen at once.
+  fallback->SetEnabled(true);
+  EXPECT_EQ(Camera::main(), fallback) << "re-enabled";
+  fallback->gameObject()->tag = "MainCamera";
+  EXPECT_EQ(Camera::main(), fallback) << "tagged now";
+  camera->gameObject()->SetActive(true);
+  EXPECT_EQ(Camera::main(), camera) << "both tagged: the one made first wins";
+  camera->gameObject()->tag = "Untagged";
+  EXPECT_EQ(Camera::main(), fallback) << "retagged";
+  world->Destroy(fallback->gameObject());
+  world->RunFrame(0.016);
+  EXPECT_EQ(Camera::main(), camera) << "destroyed: the untagged camera is the only one left";
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST_F(PostProcessing, MaterialUniformsSurviveAHeadlessFrame) {
   EXPECT_TRUE(list.postProcess.empty());
 }
 
-TEST_F(PostProcessing, TextureVersionsGrowOnEveryChange) {
+TEST_F(PostProcessing, TextureVersionsGrowAndReleasedIdsAreReused) {
   const TextureId id = textures.Create("runtime", 1, 1, {1, 2, 3, 4});
   const auto v0 = textures.Get(id)->version;
   EXPECT_TRUE(textures.Update(id, 2, 1, std::vector<std::uint8_t>(8, 9)));
@@ -59,9 +59,26 @@ TEST_F(PostProcessing, TextureVersionsGrowOnEveryChange) {
   EXPECT_EQ(textures.Get(id)->version, v1);
   EXPECT_FALSE(textures.Update(0, 1, 1, {0, 0, 0, 0})) << "texture 0 stays white";
   EXPECT_EQ(textures.Find("runtime"), id);
+  const std::size_t live = textures.live();
+  const std::uint64_t releases = textures.releases();
   textures.Release(id);
   EXPECT_EQ(textures.Get(id), nullptr);
   EXPECT_EQ(textures.Find("runtime"), 0u);
+  EXPECT_EQ(textures.releases(), releases + 1) << "backends learn that they may free it";
+  EXPECT_EQ(textures.live(), live - 1);
+  textures.Release(id);
+  EXPECT_EQ(textures.releases(), releases + 1) << "a second release changes nothing";
+
+  // A texture made and released on every load (the ripple's profile) takes the same id again,
+  // with a version no backend has seen, so the store does not grow load after load.
+  const std::size_t ids = textures.count();
+  for (int load = 0; load < 3; ++load) {
+    const TextureId again = textures.Create("profile", 4, 1, {});
+    EXPECT_EQ(again, id);
+    EXPECT_GT(textures.Get(again)->version, v1);
+    textures.Release(again);
+  }
+  EXPECT_EQ(textures.count(), ids);
 }
 
 }  // namespace

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (Release) and prints one table: every shipped level played by the
+# autopilot (median, p99 and worst frame, allocations and draw calls per frame, Box2D's share),
+# the growth of a frame with the level, the first load against a reload, and start-up against a
+# bare SDL2 + OpenGL ES 3 window. Figures are ratios where a baseline is measured in the run.
+#   scripts/bench.sh [build dir]      (default build/bench, made as Release; an existing build
+#                                      dir keeps its build type; needs Xvfb when there is no display)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/bench}
+jobs=${BENCH_JOBS:-$(( $(nproc) > 6 ? 6 : $(nproc) ))}
+if [ -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" >/dev/null
+else
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTETHER_TESTS=OFF >/dev/null
+fi
+cmake --build "$build" -j"$jobs" --target level_frame_bench startup_bench >/dev/null
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+"$build/bench/level_frame_bench" --benchmark_format=json --benchmark_out="$out/level.json" >/dev/null
+display=()
+[ -z "${DISPLAY:-}" ] && display=(xvfb-run -a -s "-screen 0 1920x1080x24")
+"${display[@]}" "$build/bench/startup_bench" --benchmark_format=json --benchmark_out="$out/startup.json" >/dev/null
+python3 - "$out/level.json" "$out/startup.json" <<'PY'
+import json, sys
+level = json.load(open(sys.argv[1]))
+start = json.load(open(sys.argv[2]))
+ctx = level["context"]
+print(f"Tetherline benchmarks, {ctx['date'][:10]}, {ctx['num_cpus']} cores at {ctx['mhz_per_cpu']} MHz "
+      f"(budget of a 120 Hz frame: 8333 us)")
+print()
+print("| level | frames | median | p99 | max | max / 120 Hz budget | allocs/frame | draw calls median (max) | Box2D share |")
+print("|---|---|---|---|---|---|---|---|---|")
+by = {b["name"].split("/iterations")[0]: b for b in level["benchmarks"]}
+for name, b in by.items():
+    if not name.startswith("Level/"): continue
+    print(f"| {name[6:]} | {b['frames']:.0f} | {b['median_us']:.1f} us | {b['p99_us']:.1f} us | {b['max_us']:.1f} us "
+          f"| {b['max_us'] / 8333:.3f} | {b['allocs_per_frame']:.2f} | {b['draw_calls_median']:.0f} ({b['draw_calls_max']:.0f}) "
+          f"| {100 * b['box2d_share']:.1f} % |")
+print()
+print("| growth (one layout repeated) | objects | median frame | objects ÷ 1× | frame ÷ 1× |")
+print("|---|---|---|---|---|")
+growth = [b for n, b in by.items() if n.startswith("Growth/")]
+base = growth[0] if growth else None
+for b in growth:
+    print(f"| {b['copies']:.0f}× | {b['objects']:.0f} | {b['median_us']:.1f} us | {b['objects'] / base['objects']:.1f} "
+          f"| {b['median_us'] / base['median_us']:.1f} |")
+print()
+for n, b in by.items():
+    if n.startswith("FirstLoad/"):
+        print(f"first load of {n[10:]}: {b['first_load_ms']:.1f} ms; reload {b['reload_ms']:.1f} ms; "
+              f"ratio {b['first_load_ms'] / max(b['reload_ms'], 1e-9):.1f}")
+s = {b["name"].split("/iterations")[0]: b for b in start["benchmarks"]}
+bare, game = s.get("BM_BareWindow"), s.get("BM_GameFirstFrame")
+if bare and game and "error_occurred" not in game:
+    print(f"start to first frame: game {game['median_ms']:.0f} ms, bare window {bare['median_ms']:.0f} ms, "
+          f"ratio {game['median_ms'] / bare['median_ms']:.2f}")
+    print(f"peak RSS: game {game['peak_rss_mib']:.0f} MiB, bare window {bare['peak_rss_mib']:.0f} MiB, "
+          f"ratio {game['peak_rss_mib'] / bare['peak_rss_mib']:.2f}")
+else:
+    print("start-up: not measured (no display?)")
+PY

@@ -1,0 +1,7 @@
+# Steady level frames allocate nothing: its own binary, since it replaces operator new.
+add_executable(tetherline_alloc_tests ${CMAKE_CURRENT_SOURCE_DIR}/alloc/SteadyFrameTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/support/AllocationCounter.cpp)
+target_link_libraries(tetherline_alloc_tests PRIVATE tether_core GTest::gtest GTest::gtest_main)
+target_include_directories(tetherline_alloc_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_compile_definitions(tetherline_alloc_tests PRIVATE TETHER_TEST_ASSETS="${PROJECT_SOURCE_DIR}/assets")
+gtest_discover_tests(tetherline_alloc_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)

@@ -1,0 +1,59 @@
+// A steady frame of every shipped level allocates nothing on the heap: the autopilot plays each
+// level through, and every frame in which nothing happens but play (no press or release, no
+// object made or destroyed, no trigger contact beginning or ending, no sequence started, no scene
+// load) is counted by the replaced operator new of this binary. A regression shows up here, not as a slower benchmark.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "support/AllocationCounter.h"
+#include "support/LevelPlaythrough.h"
+#include "unit/platform/system/TempDirectory.h"
+
+namespace tether {
+namespace {
+
+// The first frames of a level fill the caches (text, sprite lookups, scratch buffers).
+constexpr int kWarmUpFrames = 60;
+constexpr int kMaxFrames = 60 * 90;
+
+TEST(SteadyLevelFrame, AllocatesNothing) {
+  Log::SetEcho(false);
+  auto assets = std::make_shared<Assets>(TETHER_TEST_ASSETS);
+  const std::vector<std::string> levels = test::ShippedLevels(*assets);
+  ASSERT_FALSE(levels.empty());
+  for (const std::string& level : levels) {
+    TempDirectory data;
+    test::LevelPlaythrough play(assets, level, data.path.string(), test::LevelPlaythrough::Sounds::Ahead);
+    World& world = play.world();
+    int steadyFrames = 0, allocatingFrames = 0;
+    std::ostringstream allocating;
+    for (int frame = 0; frame < kMaxFrames && !play.Left(); ++frame) {
+      play.Think();
+      const bool pressed = !world.input().pending().empty();
+      const std::uint64_t loads = world.sceneLoads(), created = world.objectsCreated();
+      const std::uint64_t triggers = world.physics().triggerChanges(), sequences = world.sequencesStarted();
+      const std::size_t objects = world.AllObjects().size();
+
+      const std::uint64_t before = test::ThreadAllocations();
+      play.Frame();
+      const std::uint64_t allocations = test::ThreadAllocations() - before;
+
+      const bool steady = frame >= kWarmUpFrames && !pressed && world.sceneLoads() == loads &&
+                          world.objectsCreated() == created && world.AllObjects().size() == objects &&
+                          world.physics().triggerChanges() == triggers && world.sequencesStarted() == sequences;
+      if (!steady) continue;
+      ++steadyFrames;
+      if (allocations > 0 && allocatingFrames++ < 5) allocating << " frame " << frame << ": " << allocations;
+    }
+    EXPECT_TRUE(play.Left()) << level << " was not finished by the autopilot";
+    EXPECT_GT(steadyFrames, 300) << level;
+    EXPECT_EQ(allocatingFrames, 0) << level << ": steady frames that allocated (first five):" << allocating.str();
+  }
+}
+
+}  // namespace
+}  // namespace tether

@@ -42,6 +42,7 @@ AppServices::AppServices(World& world, Platform& platform, const CommandLine& op
   AppHost& host = AppHost::Of(world);
   host.openUrl = [&platform](const std::string& url) { return platform.OpenUrl(url); };
   if (platform.CanSetFullscreen()) host.setFullscreen = [&platform](bool on) { platform.SetFullscreen(on); };
+  if (const auto window = platform.Window()) host.fullscreen = window->fullscreen;
   // Headless runs end their videos by script; a window plays the local stand-in.
   auto& ads = world.services().ads;
   if (options.headless) {

@@ -14,7 +14,8 @@ struct PlayerSettings {
   static constexpr std::string_view kEffectsVolume = "effectsVolume";
   static constexpr std::string_view kShakeStrength = "shakeStrength";
   static constexpr std::string_view kReducedMotion = "reducedMotion";
-  static constexpr std::string_view kFullscreen = "fullscreen";
+  /// The key the app keeps the window's fullscreen state under: one truth for F11 and the panel.
+  static constexpr std::string_view kFullscreen = "windowFullscreen";
 
   int musicVolume = 100;       ///< percent
   int effectsVolume = 100;     ///< percent

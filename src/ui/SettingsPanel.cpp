@@ -34,6 +34,9 @@ void Bind(const Ref<Slider>& slider, int value, F changed) {
 
 void SettingsPanel::Start() {
   settings = PlayerSettings::Of(world());
+  // F11 may have switched the window since the key was last written.
+  const AppHost& host = AppHost::Of(world());
+  if (host.CanSetFullscreen()) settings.fullscreen = host.fullscreen;
   Bind(musicVolume, settings.musicVolume, [this](int v) {
     settings.musicVolume = v;
     Commit();
@@ -46,7 +49,7 @@ void SettingsPanel::Start() {
     settings.shakeStrength = v;
     Commit();
   });
-  if (GameObject* row = fullscreenRow.Get()) row->SetActive(AppHost::Of(world()).CanSetFullscreen());
+  if (GameObject* row = fullscreenRow.Get()) row->SetActive(host.CanSetFullscreen());
   ShowValues();
 }
 

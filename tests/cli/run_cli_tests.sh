@@ -63,5 +63,23 @@ printf '5 jump\n' >"$work/bad_input.txt"
 expect_status 3 "bad input script" "$bin" --headless --scene "$scene" --input "$work/bad_input.txt" --frames 1 --data-dir "$work/d"
 grep -q "bad_input.txt:1" "$work/err.txt" || fail "the input script error does not name file and line"
 
+# Without --data-dir the save file goes to the platform's per-user directory: the XDG data
+# directory on Linux; an earlier version's directory with progress in it is still read.
+mkdir -p "$work/home"
+env HOME="$work/home" XDG_DATA_HOME="$work/xdg" "$bin" --headless --frames 3 >/dev/null 2>&1 \
+  || fail "a run without --data-dir failed"
+[[ -f $work/xdg/tetherline/GameData.dat ]] || fail "no save file in \$XDG_DATA_HOME/tetherline"
+mkdir -p "$work/old/.local/share/tetherline"
+printf '{"levelAt": 7}\n' >"$work/old/.local/share/tetherline/prefs.json"
+env -u XDG_DATA_HOME HOME="$work/old" "$bin" --headless --frames 2 --dump "$work/old.json" >/dev/null 2>&1 \
+  || fail "a run with an earlier data directory failed"
+python3 -c 'import json,sys; sys.exit(json.load(open(sys.argv[1]))["prefs"].get("levelAt") != 7)' "$work/old.json" \
+  || fail "the earlier data directory's preferences were not found"
+
+# Screen shapes and safe areas on the command line.
+expect_status 0 "a portrait picture" "$bin" --headless --scene 1 --frames 2 --window 480x854 --safe-area 0,40,0,30 --data-dir "$work/d"
+expect_status 2 "a window too small" "$bin" --headless --frames 1 --window 10x10
+expect_status 2 "a safe area of three numbers" "$bin" --headless --frames 1 --safe-area 1,2,3
+
 if [[ $failures -ne 0 ]]; then echo "$failures failure(s)"; exit 1; fi
 echo "command-line contract: all passed"

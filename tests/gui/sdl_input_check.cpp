@@ -256,6 +256,7 @@ int main() {
     return 1;
   }
   Log::SetEcho(false);
+  setenv("ALSOFT_DRIVERS", "null", 0);  // the sounds play, nowhere
   const fs::path data = fs::temp_directory_path() / ("tetherline-input-" + std::to_string(::getpid()));
   fs::create_directories(data);
   Touch(data / "touch");

@@ -137,10 +137,7 @@ def hud():
                    panel_button("ResumeButton", "Resume", -340, call(gc, gc, "ResumeGame"),
                                 shortcuts=["Pause", "Cancel"], select_on_show=True),
                    panel_button("RestartButton", "Restart", 0, call(gc, gc, "RestartCurrentLevelButton")),
-                   # Home also resumes: its transition waits scaled seconds, which stand still while
-                   # paused, and a tap on a button no longer reaches the hook that used to restart time.
-                   panel_button("HomeButton", "Home", 340, call(gc, gc, "BackToHomeButton"),
-                                call(gc, gc, "ResumeGame")),
+                   panel_button("HomeButton", "Home", 340, call(gc, gc, "BackToHomeButton")),
                ]),
             ui("LevelFinishedPanel", [0.5, 0.5], [0, -40], [980, 640], image("rounded_rect", "#2e2147f2"),
                active=False,

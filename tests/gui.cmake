@@ -25,3 +25,7 @@ set_tests_properties(gui_window_state_remembered PROPERTIES LABELS gui TIMEOUT 3
 add_test(NAME gui_menu_path
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/gui/run_menu_path_test.sh $<TARGET_FILE:tetherline> ${CMAKE_CURRENT_SOURCE_DIR}/gui)
 set_tests_properties(gui_menu_path PROPERTIES LABELS gui TIMEOUT 300 RUN_SERIAL ON)
+
+add_test(NAME gui_rewarded_video_panel
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/gui/run_ad_panel_test.sh $<TARGET_FILE:tetherline> ${CMAKE_CURRENT_SOURCE_DIR}/gui)
+set_tests_properties(gui_rewarded_video_panel PROPERTIES LABELS gui TIMEOUT 300 RUN_SERIAL ON)

@@ -30,6 +30,6 @@ add_test(NAME cli_soak COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/run_soak.sh $<TAR
 set_tests_properties(cli_soak PROPERTIES LABELS cli TIMEOUT 900)
 
 # Rewarded videos headless: a finished video on level 1's panel doubles the banked coins once,
-# skipped and failed ones add nothing.
+# skipped and failed ones add nothing; in the menu a finished one adds 30 coins once.
 add_test(NAME cli_rewarded_video COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/run_ad_tests.sh $<TARGET_FILE:tetherline>)
 set_tests_properties(cli_rewarded_video PROPERTIES LABELS cli TIMEOUT 300)

@@ -29,3 +29,7 @@ set_tests_properties(gui_menu_path PROPERTIES LABELS gui TIMEOUT 300 RUN_SERIAL 
 # Losing the window's focus pauses a level with its panel; Esc resumes it.
 add_test(NAME gui_focus_loss_pauses COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/gui/run_focus_test.sh $<TARGET_FILE:tetherline>)
 set_tests_properties(gui_focus_loss_pauses PROPERTIES LABELS gui TIMEOUT 300 RUN_SERIAL ON)
+
+add_test(NAME gui_rewarded_video_panel
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/gui/run_ad_panel_test.sh $<TARGET_FILE:tetherline> ${CMAKE_CURRENT_SOURCE_DIR}/gui)
+set_tests_properties(gui_rewarded_video_panel PROPERTIES LABELS gui TIMEOUT 300 RUN_SERIAL ON)

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/FieldCodec.h"
+#include "platform/scene/FieldTypes.h"
 
 namespace tether {
 

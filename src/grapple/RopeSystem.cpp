@@ -139,6 +139,9 @@ void RopeSystem::HandleInput(Vec2 aimDirection) {
       ropeAttached = true;
       if (auto* body = GetComponent<Rigidbody2D>()) body->AddForce({0, 2}, ForceMode2D::Impulse);
       AddPoint(hit->point);
+      // The pivot goes to the struck point now: left where the last rope ended, the first
+      // physics step would yank the character toward that old place.
+      if (ropeHingeAnchorRb) ropeHingeAnchorRb->transform().SetPosition(Vec3(hit->point));
       if (ropeJoint) {
         ropeJoint->SetDistance(Distance(playerPosition, hit->point));
         ropeJoint->SetEnabled(true);

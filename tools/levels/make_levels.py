@@ -285,7 +285,9 @@ ROPE = {"components": [
     {"type": "RopeSystem", "ropeRenderer": "Level/Player/Rope", "ropeLayerMask": ["Ground"], "climbSpeed": 3,
      "ropeHingeAnchor": "RopeAnchor", "ropeJoint": "Level/Player", "ropeMaxCastDistance": 20, "minRopeLength": 1.5},
     {"type": "DistanceJoint2D", "connectedBody": "RopeAnchor", "maxDistanceOnly": True,
-     "autoConfigureDistance": False, "enabled": False}],
+     "autoConfigureDistance": False, "enabled": False},
+    # On a touch screen: drag up along the rope to climb, down to let it out.
+    {"type": "DragAxis"}],
     "children": [templates.line_child("Rope", INK)]}
 SPIDER = {"components": [{"type": "RopeSetter", "rope": "SpiderTip"}]}
 # The grappling hook only carries the level number here: without presses it grabs nothing.

@@ -32,6 +32,8 @@ class Joint2D : public Component {
   /// The other way round: this joint's anchor is placed where the connected anchor is when it
   /// connects, so the connected body is held where it was (a body hung on a turning arm).
   bool autoConfigureAnchor() const { return autoConfigureAnchor_; }
+  /// Takes effect at the next connection.
+  void SetAutoConfigureAnchor(bool on) { autoConfigureAnchor_ = on; }
   /// The two bodies still collide with each other.
   bool enableCollision() const { return enableCollision_; }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "camera/starFxController.h"
 #include "grapple/grapplinggun.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -146,6 +147,8 @@ bool Autopilot::ClickContinue(Input& input) {
     // A player reads the score first: wait a second of real time after the panel shows.
     if (panelSeenAt_ < 0) panelSeenAt_ = world_.clock().realtimeSinceStartup();
     if (world_.clock().realtimeSinceStartup() - panelSeenAt_ < 1.0) return true;
+    // And watches the stars come in.
+    if (const starFxController* stars = world_.FindObjectOfType<starFxController>(); stars && !stars->isEnd) return true;
     if (!locate_(*shown->gameObject(), clickAt_)) return false;
     if (holding_) Release(input);
     input.QueuePointer(true, clickAt_);

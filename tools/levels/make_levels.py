@@ -288,7 +288,7 @@ ROPE = {"components": [
      "autoConfigureDistance": False, "enabled": False},
     # On a touch screen: drag up along the rope to climb, down to let it out.
     {"type": "DragAxis"}],
-    "children": [templates.line_child("Rope", INK)]}
+    "children": [templates.line_child("Rope", "#f3e3c6ff", 0.09)]}
 SPIDER = {"components": [{"type": "RopeSetter", "rope": "SpiderTip"}]}
 # The grappling hook only carries the level number here: without presses it grabs nothing.
 HINGE_HOOK = {"components": [{"type": "Hook", "lr": "Level/Player/HookLine", "an": "Level/Player/Sprite"}],

@@ -490,9 +490,9 @@ def rope_rock():
             "name": "RopeRock", "layer": "Ground",
             "components": [{"type": "PolygonCollider2D", "points": [[-0.5, -0.5], [0.5, -0.5], [0.5, 0.5], [-0.5, 0.5]],
                             "friction": 0.2},
-                           {"type": "SpriteRenderer", "sprite": "square", "size": [1, 1], "color": INK_SOFT,
+                           {"type": "SpriteRenderer", "sprite": "square", "size": [1, 1], "color": "#5d4b7dff",
                             "sortingOrder": 5}],
-            "children": [sprite("Edge", "rounded_rect", [1.04, 1.04], INK, order=4)]}
+            "children": [sprite("Edge", "square", [1.08, 1.08], "#2a1d40ff", order=4)]}
 
 
 def rope_anchor():

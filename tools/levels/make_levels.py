@@ -353,7 +353,7 @@ def level17():
 
 
 def main():
-    for name, body in templates.all_templates().items():
+    for name, body in (templates.all_templates() | menu.star_fx_templates()).items():
         with open(os.path.join(ROOT, "templates", f"{name}.json"), "w") as f:
             json.dump(body, f, indent=1)
             f.write("\n")

@@ -171,8 +171,6 @@ class SpiderPilot final : public SwingPilot {
 // --- The hinge hook: hold near a hinge in the air, let go on the way up ----------------------
 class HingeHookPilot final : public SwingPilot {
  public:
-  explicit HingeHookPilot(Hook& hook) : hook_(&hook) {}
-
   void Think(Input& input, const PilotSight& s) override {
     world_ = &s.world;
     if (cooldown_ > 0) {
@@ -188,7 +186,7 @@ class HingeHookPilot final : public SwingPilot {
       if (OnGround(s)) return;  // the pads throw the character up to the hinges
       for (Vec2 h : hinges) {
         const float d = (h - s.p).Magnitude();
-        if (d < kReach && h.x > s.p.x - 0.5f && h.y > s.p.y - 0.5f && s.throwIsSafe(s.v, {}, 0) == false) {
+        if (d < kReach && h.x > s.p.x - 0.5f && h.y > s.p.y - 0.5f && !s.throwIsSafe(s.v, {}, 0)) {
           Press(input, h);
           cooldown_ = 4;
           return;
@@ -210,7 +208,6 @@ class HingeHookPilot final : public SwingPilot {
 
  private:
   static constexpr float kReach = 4.5f;  // metres: a rigid arm longer than this swings too low
-  Hook* hook_;
 };
 
 }  // namespace
@@ -218,7 +215,7 @@ class HingeHookPilot final : public SwingPilot {
 std::unique_ptr<SwingPilot> SwingPilot::For(Player& player) {
   GameObject& o = *player.gameObject();
   if (auto* rope = o.GetComponent<RopeSystem>(); rope && rope->enabled()) return std::make_unique<RopePilot>(*rope);
-  if (auto* hook = o.GetComponent<Hook>(); hook && hook->enabled()) return std::make_unique<HingeHookPilot>(*hook);
+  if (auto* hook = o.GetComponent<Hook>(); hook && hook->enabled()) return std::make_unique<HingeHookPilot>();
   if (auto* setter = o.GetComponent<RopeSetter>(); setter && setter->enabled() && setter->rope) {
     return std::make_unique<SpiderPilot>(*setter->rope.Get());
   }

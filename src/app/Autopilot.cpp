@@ -1,4 +1,5 @@
 #include "app/Autopilot.h"
+#include "app/SwingPilots.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "camera/starFxController.h"
 #include "grapple/grapplinggun.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -64,6 +66,10 @@ bool SwingIsClear(const Rigidbody2D& body, const Joint2D* attach, const std::vec
 
 }  // namespace
 
+Autopilot::Autopilot(World& world, ButtonLocator locate) : world_(world), locate_(std::move(locate)) {}
+Autopilot::Autopilot(Autopilot&&) noexcept = default;
+Autopilot::~Autopilot() = default;
+
 std::vector<Autopilot::Box> Autopilot::Hazards() const {
   std::vector<Box> out;
   for (GameObject* o : world_.AllObjects()) {
@@ -87,7 +93,8 @@ void Autopilot::Release(Input& input) {
 }
 
 bool Autopilot::ThrowIsSafe(const Rigidbody2D& body, Vec2 velocity, const std::vector<Box>& hazards,
-                            const std::vector<Vec2>& hinges) const {
+                            const std::vector<Vec2>& hinges, float gripReach) const {
+  const float reach = gripReach < 0 ? kGrabRange * 0.8f : gripReach;
   const int ground = LayerMask::GetMask({"Ground"});
   PathPrediction ask;
   ask.seconds = 4;
@@ -112,7 +119,7 @@ bool Autopilot::ThrowIsSafe(const Rigidbody2D& body, Vec2 velocity, const std::v
     // Falling into the reach of a hinge ahead is safe: the next press catches it.
     if (falling && i > 20) {
       for (Vec2 h : hinges) {
-        if (h.x > next.x + 0.5f && h.y > next.y + 1.0f && (h - next).Magnitude() < kGrabRange * 0.8f) return true;
+        if (h.x > next.x + 0.5f && h.y > next.y + 1.0f && (h - next).Magnitude() < reach) return true;
       }
     }
     p = next;
@@ -140,6 +147,8 @@ bool Autopilot::ClickContinue(Input& input) {
     // A player reads the score first: wait a second of real time after the panel shows.
     if (panelSeenAt_ < 0) panelSeenAt_ = world_.clock().realtimeSinceStartup();
     if (world_.clock().realtimeSinceStartup() - panelSeenAt_ < 1.0) return true;
+    // And watches the stars come in.
+    if (const starFxController* stars = world_.FindObjectOfType<starFxController>(); stars && !stars->isEnd) return true;
     if (!locate_(*shown->gameObject(), clickAt_)) return false;
     if (holding_) Release(input);
     input.QueuePointer(true, clickAt_);
@@ -179,6 +188,8 @@ void Autopilot::Think(Input& input, Vec2 screenSize) {
     tapStage_ = clickStage_ = cooldown_ = 0;
     finishSeen_ = false;
     shieldClick_ = false;
+    swing_.reset();
+    swingChosen_ = false;
   }
   const Vec2 centre = screenSize * 0.5f;
   if (ClickContinue(input)) return;
@@ -188,6 +199,10 @@ void Autopilot::Think(Input& input, Vec2 screenSize) {
   if (!player || !hook || !player->rg) {
     if (holding_) Release(input);
     return;
+  }
+  if (!swingChosen_) {
+    swing_ = SwingPilot::For(*player);
+    swingChosen_ = true;
   }
   Rigidbody2D& body = *player->rg.Get();
   const Vec2 p = body.position();
@@ -220,6 +235,7 @@ void Autopilot::Think(Input& input, Vec2 screenSize) {
   finishSeen_ = finishSeen_ || bigCoin;
   if (finishSeen_ && !player->lvlf) {
     if (holding_) Release(input);
+    if (swing_) swing_->LetGo(input);
     const bool full = player->manaBar && player->manaBar->mana.manaAmount >= 100.0f;
     bool dash = false;
     if (bigCoin) {
@@ -241,6 +257,16 @@ void Autopilot::Think(Input& input, Vec2 screenSize) {
   for (GameObject* h : world_.FindGameObjectsWithTag("hinge")) hinges.push_back(h->transform().position().xy());
   const std::vector<Box> hazards = Hazards();
   if (UseShield(input, p, hazards)) return;
+
+  if (swing_) {
+    const PilotSight sight{world_, p, v, hazards,
+                           [&](Vec2 velocity, const std::vector<Vec2>& grips, float reach) {
+                             return ThrowIsSafe(body, velocity, hazards, grips, reach);
+                           },
+                           [&](float seconds) { return SwingIsClear(body, nullptr, hazards, seconds); }};
+    swing_->Think(input, sight);
+    return;
+  }
 
   if (holding_) {
     ++framesHeld_;

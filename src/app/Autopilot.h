@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -22,13 +23,16 @@ namespace tether {
 class GameObject;
 class Input;
 class Rigidbody2D;
+class SwingPilot;
 class World;
 
 class Autopilot {
  public:
   /// `findButtonCenter` gives the screen centre of an active button object, false when hidden.
   using ButtonLocator = std::function<bool(GameObject& button, Vec2& screenCenter)>;
-  Autopilot(World& world, ButtonLocator locate) : world_(world), locate_(std::move(locate)) {}
+  Autopilot(World& world, ButtonLocator locate);
+  Autopilot(Autopilot&&) noexcept;
+  ~Autopilot();
 
   /// Queues this frame's presses and releases.
   void Think(Input& input, Vec2 screenSize);
@@ -38,8 +42,10 @@ class Autopilot {
  private:
   void Press(Input& input, Vec2 at);
   void Release(Input& input);
+  /// `gripReach`: how near a grip ahead a fall must come to count as caught (metres; below 0,
+  /// the grappling hook's reach).
   bool ThrowIsSafe(const Rigidbody2D& body, Vec2 velocity, const std::vector<Box>& hazards,
-                   const std::vector<Vec2>& hinges) const;
+                   const std::vector<Vec2>& hinges, float gripReach = -1) const;
   std::vector<Box> Hazards() const;
   bool ClickContinue(Input& input);
   /// Raises a bought shield when a hazard is about to be hit; true while its click runs.
@@ -47,6 +53,8 @@ class Autopilot {
 
   World& world_;
   ButtonLocator locate_;
+  std::unique_ptr<SwingPilot> swing_;  // the character's other swing mechanic (SwingPilots.h)
+  bool swingChosen_ = false;
   bool holding_ = false;
   int framesHeld_ = 0;
   int cooldown_ = 0;        // frames before the next decision after a press or release

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The autopilot plays levels 1 to 5 headless from what it sees; each run must end in the next
+# The autopilot plays levels 1 to 5 (and the introduction levels 7, 12 and 17) headless from what it sees; each run must end in the next
 # scene with "levelAt" raised and the level's coins banked and saved. A second run on the same
 # data directory must load the saved coins.
 # usage: run_autopilot_tests.sh TETHERLINE
@@ -34,6 +34,37 @@ print("level %d: %s" % (level, "; ".join(problems) if problems else
 sys.exit(1 if problems else 0)
 PY
 done
+
+# The introduction levels of the other swing mechanics (hinge hook, spider thread, wrapping
+# rope), started by path until the levels between them are made: each is finished from a fresh
+# save, its coins banked, and the exit leads back to the title.
+scenes="$(dirname "$bin")/assets/scenes"
+for level in 07 12 17; do
+  data="$work/intro$level"
+  if ! "$bin" --headless --autopilot --scene "$scenes/level$level.json" --data-dir "$data" --frames 1500 \
+      --dump "$work/intro$level.json" 2>"$work/intro$level.txt"; then
+    echo "FAIL: level $level run failed"; cat "$work/intro$level.txt"; failures=$((failures + 1)); continue
+  fi
+  python3 - "$work/intro$level.json" "$level" <<'PY' || failures=$((failures + 1))
+import json, sys
+dump, level = json.load(open(sys.argv[1])), int(sys.argv[2])
+holder = next(o["components"]["GameController"] for o in dump["objects"] if "GameController" in o["components"])
+problems = []
+if dump["scene"]["index"] != 0:
+    problems.append("scene %s loaded, expected the title" % dump["scene"])
+# More than the big coin's 10: the coins on the way were taken too, and none was lost to a death.
+if holder["coins"] <= 10 or holder["data"]["coins"] != holder["coins"]:
+    problems.append("coins not banked and saved: holder %s, file %s" % (holder["coins"], holder["data"]["coins"]))
+print("level %d: %s" % (level, "; ".join(problems) if problems else "finished, %d coins banked" % holder["coins"]))
+sys.exit(1 if problems else 0)
+PY
+done
+for run in 1 2; do
+  "$bin" --headless --autopilot --scene "$scenes/level17.json" --data-dir "$work/rope$run" --frames 700 \
+    --dump "$work/rope$run.json" 2>/dev/null
+done
+if cmp -s "$work/rope1.json" "$work/rope2.json"; then echo "determinism: two runs of level 17 agree"
+else echo "FAIL: two autopilot runs of level 17 differ"; failures=$((failures + 1)); fi
 
 # Play is deterministic: two autopilot runs of a level give the same state, bit for bit.
 for run in 1 2; do

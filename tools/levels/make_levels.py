@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the level templates (assets/templates/), levels 1 to 5 and the main menu
-(assets/scenes/, the menu from menu.py) from the layouts below. The files it writes are the game's data; edit a layout here and run it again:
+"""Writes the level templates (assets/templates/), the levels made so far (assets/scenes/;
+levels 1 to 5 and the introduction levels of level_plan.md) and the main menu (the menu
+from menu.py) from the layouts below. The files it writes are the game's data; edit a layout
+here and run it again:
 
     tools/levels/make_levels.py
 
@@ -90,15 +92,32 @@ class Level:
         self.add("WallDetect", x, -0.5)
         self.ground(x, x + 45)
 
+    def rock(self, x, y, w, h, rotation=0):
+        self.add("RopeRock", x, y, scale=[w, h], rotation=rotation)
+
+    def hook_hinge(self, x, y):
+        self.add("HookHinge", x, y)
+
+    def pad(self, x):
+        self.add("JumpPad", x, GROUND_TOP + 0.25)
+
+    def red_point(self, x, y):
+        self.add("RedPoint", x, y)
+
     def write(self, settings, file_name=None):
         end = self.finish_x + 18 + 11 + 16
+        player = {"components": [
+            {"type": "Player", "speed": settings.get("speed", 6), "minX": -8, "maxX": end},
+            {"type": "grapplinggun", "Level": self.number, "canPlay": settings.get("canPlay", True),
+             "Xforce": settings.get("Xforce", 11)}]}
+        mechanic = settings.get("mechanic")
+        if mechanic:
+            player["components"] += mechanic["components"]
+            player["children"] = mechanic.get("children", [])
         level = {
             "template": "Level", "name": "Level",
             "overrides": {
-                "Player": {"components": [
-                    {"type": "Player", "speed": settings.get("speed", 6), "minX": -8, "maxX": end},
-                    {"type": "grapplinggun", "Level": self.number, "canPlay": settings.get("canPlay", True),
-                     "Xforce": settings.get("Xforce", 11)}]},
+                "Player": player,
                 "Main Camera": {"components": [{"type": "CameraFollow", "minX": -2, "maxX": end - 8}]},
                 # The end ground, where the character lands at the finish.
                 "EndLine": {"position": [self.finish_x + 29, GROUND_TOP]},
@@ -260,12 +279,85 @@ def test_spike():
     return lv, {}
 
 
+# --- The swing mechanic a level's character carries (the grappling hook when none is named) ------
+INK = templates.INK
+ROPE = {"components": [
+    {"type": "RopeSystem", "ropeRenderer": "Level/Player/Rope", "ropeLayerMask": ["Ground"], "climbSpeed": 3,
+     "ropeHingeAnchor": "RopeAnchor", "ropeJoint": "Level/Player", "ropeMaxCastDistance": 20, "minRopeLength": 1.5},
+    {"type": "DistanceJoint2D", "connectedBody": "RopeAnchor", "maxDistanceOnly": True,
+     "autoConfigureDistance": False, "enabled": False},
+    # On a touch screen: drag up along the rope to climb, down to let it out.
+    {"type": "DragAxis"}],
+    "children": [templates.line_child("Rope", "#f3e3c6ff", 0.09)]}
+SPIDER = {"components": [{"type": "RopeSetter", "rope": "SpiderTip"}]}
+# The grappling hook only carries the level number here: without presses it grabs nothing.
+HINGE_HOOK = {"components": [{"type": "Hook", "lr": "Level/Player/HookLine", "an": "Level/Player/Sprite"}],
+              "children": [templates.line_child("HookLine", templates.GOLD, 0.08)]}
+
+
+def level7():
+    lv = Level(7, "the hinge hook: a jump pad throws you up, hold to hang on a rigid arm, let go on the way up")
+    lv.ground(-20, 80)
+    for x in (4, 24, 44):
+        lv.pad(x)
+        lv.hook_hinge(x + 7, 2.8)
+        lv.spikes(x + 5, x + 12)
+    lv.coins([(11, -0.4), (31, -0.4), (51, -0.4)])
+    lv.hook_hinge(62, 2.8)
+    lv.pad(56)
+    lv.spikes(61, 67)
+    lv.coin_row(70, 76, -3.2)
+    lv.orb(74, -3.2)
+    lv.finish(80)
+    decorate(lv, -20, 130)
+    return lv, {"canPlay": False, "mechanic": HINGE_HOOK}
+
+
+def level12():
+    lv = Level(12, "the spider thread: tap a red target, the thread pulls you up to it and lets go")
+    lv.add("SpiderTip", 0, -40, name="SpiderTip", components=[
+        {"type": "SpiderRope", "origin": "Level/Player", "pull_force": 9, "stayTime": 0.6}])
+    lv.ground(-20, 80)
+    for x, y in ((13, 2.0), (31, 2.5), (47, 2.0), (62, 2.5)):
+        lv.red_point(x, y)
+        lv.spikes(x - 4, x + 4)
+        lv.coins([(x, y - 1.6)])
+    lv.coin_row(68, 74, -3.2)
+    lv.orb(72, -3.2)
+    lv.finish(80)
+    decorate(lv, -20, 130)
+    return lv, {"mechanic": SPIDER}
+
+
+def level17():
+    lv = Level(17, "the wrapping rope: tap a rock to hang from it, the rope wraps on corners, up and down climb")
+    lv.add("RopeAnchor", 0, -40, name="RopeAnchor")
+    lv.ground(-20, 90)
+    lv.pad(4)
+    lv.rock(13, 5.1, 5, 1.2)
+    lv.spikes(8, 17)
+    # A peg under the next rock: the rope wraps on its corners and whips the character round.
+    lv.pad(26)
+    lv.rock(35, 5.1, 5, 1.2)
+    lv.rock(34.3, 3.1, 0.6, 0.6)
+    lv.spikes(30, 38)
+    # A higher rock: climb while swinging to clear the spikes.
+    lv.pad(50)
+    lv.rock(59, 6.2, 5, 1.2)
+    lv.spikes(54, 64)
+    lv.coin_row(74, 84, -3.2)
+    lv.orb(82, -3.2)
+    lv.finish(90)
+    decorate(lv, -20, 140)
+    return lv, {"mechanic": ROPE}
+
+
 def main():
-    for name, body in templates.all_templates().items():
+    for name, body in (templates.all_templates() | menu.star_fx_templates()).items():
         with open(os.path.join(ROOT, "templates", f"{name}.json"), "w") as f:
             json.dump(body, f, indent=1)
             f.write("\n")
-    for make in (level1, level2, level3, level4, level5):
+    for make in (level1, level2, level3, level4, level5, level7, level12, level17):
         lv, settings = make()
         lv.write(settings)
     for make, file_name in ((test_milestone, "test_milestone15.json"), (test_spike, "test_spike.json")):

@@ -173,13 +173,52 @@ def buy_panel():
               ])
 
 
+# The finish panel's star showcase: the stars come in one by one; five styles put a different
+# glow round them (each an "Effects" overlay that vfxController swaps).
+STAR_STYLES = [("StarFxGold", GOLD), ("StarFxCyan", CYAN), ("StarFxRose", "#ff7aa8ff"), ("StarFxViolet", "#c38bffff"),
+               ("StarFxWhite", WHITE)]
+STAR_X = (-190, 0, 190)
+STAR_Y = 150  # the stars' height on the finish panel (which sits at the screen centre)
+
+
+def star_fx_templates():
+    """The overlays vfxController spawns: canvases of their own above the menu, tagged "Effects"."""
+    def overlay(name, children):
+        return {"name": name, "tag": "Effects",
+                "components": [{"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5,
+                                "sortingOrder": 30}],
+                "children": children}
+    out = {name: overlay(name, [ui(f"Glow{i + 1}", [0.5, 0.5], [x, STAR_Y], [230, 230], image("soft_circle", color))
+                                for i, x in enumerate(STAR_X)])
+           for name, color in STAR_STYLES}
+    out["StarFxRays"] = overlay("StarFxRays", [ui("Rays", [0.5, 0.5], [0, STAR_Y], [760, 300],
+                                                  image("soft_circle", "#fff3a040"))])
+    return out
+
+
 def finish_panel():
-    return ui("FinishPanel", [0.5, 0.5], [0, 0], [1300, 760], image("rounded_rect", "#2e2147f8"), active=False,
+    vfx = {"type": "vfxController", "bgFxTemplates": [None, "StarFxRays"]}
+    for k, (name, _) in enumerate(STAR_STYLES, start=1):
+        vfx[f"starFx0{k}Templates"] = [name]
+    stars = ui("Stars", [0.5, 0.5], [0, STAR_Y], [600, 200],
+               {"type": "starFxController", "starFX": [f"FinishStar{i + 1}" for i in range(3)], "ea": 3, "delay": 0.35},
+               children=[ui(f"FinishStar{i + 1}", [0.5, 0.5], [x, 0], [150, 150], image("star", GOLD))
+                         for i, x in enumerate(STAR_X)])
+    style_buttons = [ui(f"StarStyle{k + 1}", [0.5, 0.5], [-60 + 120 * k, 0], [100, 70],
+                        image("rounded_rect", INK_SOFT),
+                        button(call("FinishPanel", "vfxController", "ChangedStarImage", k)),
+                        children=[label(str(k + 1), 40, 100, 70, STAR_STYLES[k][1])])
+                     for k in range(len(STAR_STYLES))]
+    return ui("FinishPanel", [0.5, 0.5], [0, 0], [1300, 760], image("rounded_rect", "#2e2147f8"), vfx, active=False,
               children=[
-                  ui("Title", [0.5, 0.5], [0, 260], [1200, 130], text("You finished all 32 levels!", 80, GOLD)),
-                  ui("Credits", [0.5, 0.5], [0, 20], [1200, 300],
-                     text("Tetherline\nDesign, code, sound and art: the Tetherline team\nThank you for playing!", 46)),
-                  wide_button("FinishCloseButton", "Close", [0, -270], menu_call("CloseFinishPanel"),
+                  ui("Title", [0.5, 0.5], [0, 290], [1200, 120], text("You finished all 32 levels!", 80, GOLD)),
+                  stars,
+                  ui("Credits", [0.5, 0.5], [0, -45], [1240, 190],
+                     text("Tetherline\nDesign, code, sound and art: the Tetherline team\nThank you for playing!", 38)),
+                  ui("StarStyleRow", [0.5, 0.5], [0, -195], [1200, 80], children=[
+                      ui("Caption", [0.5, 0.5], [-330, 0], [300, 70], text("Star style", 40, WHITE, "MiddleRight")),
+                      *style_buttons]),
+                  wide_button("FinishCloseButton", "Close", [0, -290], menu_call("CloseFinishPanel"),
                               size=(320, 100), shortcuts=["Cancel", "Pause"], select_on_show=True),
               ])
 

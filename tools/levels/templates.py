@@ -159,7 +159,10 @@ def hud():
                 "type": "UIAnimation", "coinUIText": "CoinsText", "animatedCoinTemplate": "FlyingCoin",
                 "maxCoins": 10, "minAnimDuration": 0.45, "maxAnimDuration": 0.85, "easeType": "InQuad",
                 "spread": 40, "targetPosition": [80, 1010, 0]}, anchor_max=[1, 1]),
-            ui("ThreeStars", [0.5, 0.5], [0, 330], [700, 200], active=False, children=[
+            # The stars appear one after another once the panel shows.
+            ui("ThreeStars", [0.5, 0.5], [0, 330], [700, 200],
+               {"type": "starFxController", "starFX": ["Star1", "Star2", "Star3"], "ea": 3, "delay": 0.35},
+               active=False, children=[
                 ui("Star1", [0.5, 0.5], [-230, -20], [170, 170], image("star", GOLD)),
                 ui("Star2", [0.5, 0.5], [0, 20], [210, 210], image("star", GOLD)),
                 ui("Star3", [0.5, 0.5], [230, -20], [170, 170], image("star", GOLD)),
@@ -477,6 +480,74 @@ def flying_coin():
             **ui("FlyingCoin", [0, 0], [0, 0], [56, 56], image("coin", GOLD))}
 
 
+# --- The other swing mechanics ------------------------------------------------------------------
+def rope_rock():
+    return {"//": "Overhead rock for the wrapping rope: a polygon, so the rope wraps on its corners. Scale it to "
+                  "shape it; the rope strikes the \"Ground\" layer.",
+            "name": "RopeRock", "layer": "Ground",
+            "components": [{"type": "PolygonCollider2D", "points": [[-0.5, -0.5], [0.5, -0.5], [0.5, 0.5], [-0.5, 0.5]],
+                            "friction": 0.2},
+                           {"type": "SpriteRenderer", "sprite": "square", "size": [1, 1], "color": "#5d4b7dff",
+                            "sortingOrder": 5}],
+            "children": [sprite("Edge", "square", [1.08, 1.08], "#2a1d40ff", order=4)]}
+
+
+def rope_anchor():
+    return {"//": "The wrapping rope's pivot: moved to the rope's last fixed point; its pin shows while a rope is out.",
+            "name": "RopeAnchor",
+            "components": [{"type": "Rigidbody2D", "bodyType": "Kinematic"},
+                           {"type": "SpriteRenderer", "sprite": "hinge", "size": [0.5, 0.5], "color": CYAN,
+                            "sortingOrder": 9, "enabled": False}]}
+
+
+def hook_hinge():
+    return {"//": "A hinge of the hinge hook: the arm turns about the pin; a grabbed body hangs on the arm where it was "
+                  "grabbed (the arm's HingeJoint2D is the hinge's first) and keeps upright.",
+            "name": "HookHinge", "tag": "hinge",
+            "components": [{"type": "SpriteRenderer", "sprite": "soft_circle", "size": [1.8, 1.8], "color": "#ffc83d66",
+                            "sortingOrder": 8, "additive": True}],
+            "children": [
+                {"name": "Arm", "layer": "Ignore Raycast", "components": [
+                    {"type": "Rigidbody2D", "mass": 0.2, "gravityScale": 0, "angularDrag": 0},
+                    {"type": "CircleCollider2D", "radius": 0.3, "isTrigger": True},
+                    {"type": "HingeJoint2D", "autoConfigureAnchor": True, "autoConfigureConnectedAnchor": False}]},
+                {"name": "Pin", "components": [
+                    {"type": "HingeJoint2D", "connectedBody": "HookHinge/Arm"},
+                    {"type": "SpriteRenderer", "sprite": "hinge", "size": [0.8, 0.8], "color": GOLD, "sortingOrder": 9}]}]}
+
+
+def jump_pad():
+    return {"//": "Ground that throws the character up and forward.", "name": "JumpPad", "tag": "Jumping Ground",
+            "components": [trigger_box([1.4, 0.5], [0, 0.1]),
+                           {"type": "SpriteRenderer", "sprite": "arrow", "size": [1.4, 1.4], "color": GOLD,
+                            "sortingOrder": 6}]}
+
+
+def red_point():
+    return {"//": "A target of the spider thread: a thread that touches it pulls the character toward it.",
+            "name": "RedPoint", "tag": "RedPoint",
+            "components": [{"type": "CircleCollider2D", "radius": 0.55, "isTrigger": True},
+                           {"type": "SpriteRenderer", "sprite": "ring", "size": [1.2, 1.2], "color": DANGER,
+                            "sortingOrder": 9}],
+            "children": [sprite("Dot", "circle", [0.45, 0.45], DANGER, order=10)]}
+
+
+def spider_tip():
+    return {"//": "The spider thread's tip: it flies where the player taps; its line joins it to the character.",
+            "name": "SpiderTip", "layer": "Rope", "position": [0, -40],
+            "components": [{"type": "Rigidbody2D", "gravityScale": 0, "mass": 0.05, "freezeRotation": True},
+                           {"type": "CircleCollider2D", "radius": 0.2, "isTrigger": True},
+                           {"type": "LineRenderer", "useWorldSpace": True, "startColor": INK, "endColor": INK},
+                           {"type": "SpiderRope", "mat": INK, "line_width": 0.08},
+                           {"type": "SpriteRenderer", "sprite": "circle", "size": [0.3, 0.3], "color": INK,
+                            "sortingOrder": 11}]}
+
+
+def line_child(name, color, width=0.07):
+    return {"name": name, "components": [{"type": "LineRenderer", "startWidth": width, "endWidth": width * 0.8,
+                                          "startColor": color, "endColor": color, "useWorldSpace": True}]}
+
+
 def all_templates():
     return {
         "GameController": game_controller(),
@@ -494,5 +565,7 @@ def all_templates():
         "HingeBreak": effect("HingeBreak", "star", "#ffffffcc", 2.0, 0.6),
         "Tree": scenery("Tree", "trees", [6, 5], "#3b2757ff", drift=0.15),
         "Hill": scenery("Hill", "hill", [18, 5], "#43305fff", layer="Far", z=10, drift=0.5, rise=0.3),
+        "RopeRock": rope_rock(), "RopeAnchor": rope_anchor(), "HookHinge": hook_hinge(), "JumpPad": jump_pad(),
+        "RedPoint": red_point(), "SpiderTip": spider_tip(),
         "Cloud": scenery("Cloud", "cloud", [5, 2.2], "#ffffff30", layer="Far", z=12, drift=0.7, rise=0.6),
     }

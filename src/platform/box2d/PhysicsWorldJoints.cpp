@@ -74,9 +74,12 @@ void PhysicsWorld::Impl::Connect(JointRecord& rec) {
   SyncBody(own);  // anchors are measured on the poses code left them in
   SyncBody(connected);
 
-  const Vec2 anchorA = j.transform().TransformPoint(j.anchor_).xy();
+  Vec2 anchorA = j.transform().TransformPoint(j.anchor_).xy();
   Vec2 anchorB = other->transform().TransformPoint(j.connectedAnchor_).xy();
-  if (j.autoConfigureConnectedAnchor_) {
+  if (j.autoConfigureAnchor_) {
+    anchorA = anchorB;
+    j.anchor_ = j.transform().InverseTransformPoint(anchorB).xy();
+  } else if (j.autoConfigureConnectedAnchor_) {
     anchorB = anchorA;
     j.connectedAnchor_ = other->transform().InverseTransformPoint(anchorA).xy();
   }

@@ -10,6 +10,8 @@ namespace tether {
 //   anchor                        [x, y] local units on this object              (default [0, 0])
 //   connectedAnchor               [x, y] local units on the connected body       (default [0, 0])
 //   autoConfigureConnectedAnchor  put the connected anchor where the anchor is when it connects (default true)
+//   autoConfigureAnchor           put the anchor where the connected anchor is when it connects; wins
+//                                 over the other (default false)
 //   enableCollision               the two bodies still collide                   (default false)
 //   useLimits                     keep the angle within [lowerAngle, upperAngle] (default false)
 //   lowerAngle, upperAngle        degrees from the angle at connection   (default 0, 0)
@@ -21,6 +23,7 @@ TETHER_REGISTER(HingeJoint2D, "HingeJoint2D",
     .Field<Vec2>("anchor", &HingeJoint2D::anchor_, numbers::kLocalPoint)
     .Field<Vec2>("connectedAnchor", &HingeJoint2D::connectedAnchor_, numbers::kLocalPoint)
     .Field<bool>("autoConfigureConnectedAnchor", &HingeJoint2D::autoConfigureConnectedAnchor_)
+    .Field<bool>("autoConfigureAnchor", &HingeJoint2D::autoConfigureAnchor_)
     .Field<bool>("enableCollision", &HingeJoint2D::enableCollision_)
     .Field("useLimits", &HingeJoint2D::useLimits_)
     .Field("lowerAngle", &HingeJoint2D::lowerAngle_, numbers::kAngle)

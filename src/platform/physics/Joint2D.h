@@ -29,6 +29,11 @@ class Joint2D : public Component {
   void SetConnectedAnchor(Vec2 local) { connectedAnchor_ = local; Reconnect(); }
   /// The connected anchor is placed where this joint's anchor is when it connects.
   bool autoConfigureConnectedAnchor() const { return autoConfigureConnectedAnchor_; }
+  /// The other way round: this joint's anchor is placed where the connected anchor is when it
+  /// connects, so the connected body is held where it was (a body hung on a turning arm).
+  bool autoConfigureAnchor() const { return autoConfigureAnchor_; }
+  /// Takes effect at the next connection.
+  void SetAutoConfigureAnchor(bool on) { autoConfigureAnchor_ = on; }
   /// The two bodies still collide with each other.
   bool enableCollision() const { return enableCollision_; }
 
@@ -46,6 +51,7 @@ class Joint2D : public Component {
   Vec2 anchor_{};
   Vec2 connectedAnchor_{};
   bool autoConfigureConnectedAnchor_ = false;
+  bool autoConfigureAnchor_ = false;
   bool enableCollision_ = false;
 };
 

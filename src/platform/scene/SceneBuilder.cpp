@@ -219,10 +219,13 @@ void SceneBuilder::ApplyOverrides(GameObject& root, const std::string& rootPath,
       }
     }
     ApplyProperties(*target, change, true);
-    if (change.contains("components")) ApplyComponents(*target, change["components"]);
+    // Children first, so that the changed components may refer to the children added here.
     if (change.contains("children")) {
-      for (const auto& child : change["children"]) BuildObject(child, target, where_.object);
+      // A copy: BuildObject changes where_ while it reads the parent's path.
+      const std::string targetPath = where_.object;
+      for (const auto& child : change["children"]) BuildObject(child, target, targetPath);
     }
+    if (change.contains("components")) ApplyComponents(*target, change["components"]);
   }
   where_.object = rootPath;
   where_.field.clear();

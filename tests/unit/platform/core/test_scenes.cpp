@@ -212,5 +212,21 @@ TEST_F(Scenes, TemplatesAreInstantiatedWithChanges) {
       << "references inside a copy point into that copy";
 }
 
+TEST_F(Scenes, ChildrenAddedByAnOverrideAreFoundByTheirFullPath) {
+  files.Write("templates/crate.json", {{"name", "Crate"}, {"children", {{{"name", "Lid"}}}}});
+  // Two objects named "Handle": only the full path tells them apart.
+  files.Write("scenes/first.json",
+              Scene({{{"name", "Handle"}, {"position", {-5, 0}}},
+                     {{"template", "crate"}, {"name", "Big"},
+                      {"overrides", {{"Lid", {{"children", {{{"name", "Handle"}, {"position", {0, 3}}}}},
+                                              {"components", {{{"type", "TestHolder"}, {"target", "Big/Lid/Handle"}}}}}}}}}}));
+  World world(WorldSetup{files.Load(), "", 1});
+  world.LoadSceneNow("first");
+  auto* h = world.Find("Big")->FindChild("Lid")->GetComponent<TestHolder>();
+  ASSERT_NE(h, nullptr);
+  ASSERT_TRUE(h->target);
+  EXPECT_EQ(h->target->transform().position(), Vec3(0, 3, 0));
+}
+
 }  // namespace
 }  // namespace tether

@@ -1,0 +1,23 @@
+#include "grapple/RopeSetter.h"
+
+#include "grapple/SpiderRope.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/TypeRegistry.h"
+
+namespace tether {
+
+void RopeSetter::Update() {
+  const Input& in = world().input();
+  if (!in.GetMouseButtonDown(0) || !rope) return;
+  const Camera* cam = Camera::MainOf(world());
+  if (!cam) return;
+  const Vec3 at = cam->ScreenToWorldPoint(Vec3(in.mousePosition()));
+  rope->setStart({at.x, at.y});
+}
+
+// Scene keys: rope (the SpiderRope it fires, no default).
+TETHER_REGISTER(RopeSetter, "RopeSetter", .Field("rope", &RopeSetter::rope));
+
+}  // namespace tether

@@ -1,0 +1,112 @@
+#include "grapple/SpiderRope.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/scene/TypeRegistry.h"
+
+namespace tether {
+
+void SpiderRope::Start() {
+  line = GetComponent<LineRenderer>();
+  if (!line) line = gameObject()->AddComponent<LineRenderer>();
+  line->startWidth = line->endWidth = line_width;
+  line->startColor = line->endColor = mat;
+  line->SetPositionCount(2);
+  Hide();
+}
+
+void SpiderRope::Hide() {
+  if (line) line->SetPositions({Vec3{}, Vec3{}});
+}
+
+void SpiderRope::setStart(Vec2 targetPos) {
+  if (!origin) return;
+  // A shot at the base itself has no direction: the tip waits on the base.
+  const Vec2 base = origin->position();
+  const Vec2 dir = (targetPos - base).Normalized();
+  velocity = Vec3(dir * speed);
+  transform().SetPosition(Vec3(base + dir));
+  pull = false;
+  update = true;
+  // Every reset still running would end this shot early, not only the last one recorded.
+  StopAllSequences();
+  timer = {};
+}
+
+void SpiderRope::Update() {
+  if (!update || !origin) return;
+  const float dt = world().clock().deltaTime();
+  const Vec2 base = origin->position();
+  if (!pull) {
+    transform().Translate(velocity * dt);
+    if ((transform().position().xy() - base).Magnitude() > kMaxReach) {
+      update = false;
+      Hide();
+      return;
+    }
+  } else {
+    const Vec2 tip = transform().position().xy();
+    const Vec2 d = tip - base;
+    // A constant part plus a part that grows with the length; once per frame, not per step.
+    const Vec2 f = d.Normalized() * 0.25f + d * 0.75f;
+    origin->AddForce(f * pull_force, ForceMode2D::Force);
+    if (target) {
+      target->AddForce(-f * (target_pull * mass), ForceMode2D::Force);
+      transform().SetPosition(Vec3(target->position() + offset));
+    }
+  }
+  if (line) {
+    line->SetPosition(0, Vec3(transform().position().xy()));
+    line->SetPosition(1, Vec3(origin->position()));
+  }
+}
+
+void SpiderRope::OnTriggerEnter(Collider2D& other) {
+  if (!update) return;  // an idle tip parked somewhere touches nothing
+  Rigidbody2D* body = other.attachedRigidbody();
+  if (origin && body == origin.Get()) return;  // the base's own colliders
+  if (other.gameObject()->tag == "RedPoint") pull = true;
+  velocity = {};
+  timer = StartSequence(reset(stayTime));
+  target = body;
+  if (!body) return;
+  // Half the way from the tip to the body's centre, beyond the centre: where the tip rides.
+  offset = (body->position() - transform().position().xy()) * 0.5f;
+  mass = body->mass();
+}
+
+Sequence SpiderRope::reset(float delay) {
+  co_await WaitForSeconds{delay};
+  update = false;
+  Hide();
+}
+
+// Scene keys:
+//   mat          the thread's colour                               (default dark ink)
+//   origin       the base Rigidbody2D (no default)
+//   line_width   world units                                       (default 0.1)
+//   speed        tip flight, world units/s                         (default 75)
+//   pull_force   force scale on the base                           (default 50)
+//   target_pull  force scale on the touched body                   (default 30)
+//   stayTime     seconds from a contact to the end                 (default 1)
+// Dump only: velocity, pull, update, target, offset, mass.
+// The tip object carries a trigger collider on a dynamic Rigidbody2D with gravity scale 0.
+TETHER_REGISTER(SpiderRope, "SpiderRope",
+    .Field("mat", &SpiderRope::mat)
+    .Field("origin", &SpiderRope::origin)
+    .Field("line_width", &SpiderRope::line_width)
+    .Field("speed", &SpiderRope::speed)
+    .Field("pull_force", &SpiderRope::pull_force)
+    .Field("target_pull", &SpiderRope::target_pull)
+    .Field("stayTime", &SpiderRope::stayTime)
+    .State("velocity", &SpiderRope::velocity)
+    .State("pull", &SpiderRope::pull)
+    .State("update", &SpiderRope::update)
+    .State("target", &SpiderRope::target)
+    .State("offset", &SpiderRope::offset)
+    .State("mass", &SpiderRope::mass));
+
+}  // namespace tether

@@ -456,8 +456,8 @@ def scenery(name, sprite_name, size, color, layer="Middle", z=5, drift=0.0, rise
 def ghost(name, flipped):
     """An after-image of the character; Ghost gives it the character's current sprite."""
     return {"name": name, "components": [
-        {"type": "SpriteRenderer", "sprite": "character", "size": [1.2, 1.2], "color": "#52f2ff40", "sortingOrder": 18,
-         "flipX": flipped}]}
+        {"type": "SpriteRenderer", "sprite": "character", "size": [1.2, 1.2], "color": "#52f2ff50", "sortingOrder": 18,
+         "flipX": flipped, "additive": True}]}
 
 
 def game_controller():

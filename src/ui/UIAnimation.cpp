@@ -20,22 +20,37 @@ Instance<UIAnimation> UIAnimation::instance;
 void UIAnimation::Awake() {
   instance = this;
   if (animatedCoinTemplate.empty()) return;
+  coinsQueue.assign(static_cast<std::size_t>(std::max(maxCoins, 0)), {});
   for (int i = 0; i < maxCoins; ++i) {
     GameObject* coin = world().Instantiate(animatedCoinTemplate.name, transform().position(), 0, gameObject());
     coin->SetActive(false);
-    coinsQueue.emplace_back(coin);
+    Enqueue(coin);
   }
+}
+
+void UIAnimation::Enqueue(Ref<GameObject> coin) {
+  if (idle_ == coinsQueue.size()) return;  // never more images than the pool was made with
+  coinsQueue[(head_ + idle_) % coinsQueue.size()] = std::move(coin);
+  ++idle_;
+}
+
+Ref<GameObject> UIAnimation::Dequeue() {
+  Ref<GameObject> coin = std::move(coinsQueue[head_]);
+  coinsQueue[head_] = {};
+  head_ = (head_ + 1) % coinsQueue.size();
+  --idle_;
+  return coin;
 }
 
 void UIAnimation::AddCoins(Vec3 collectedCoinPosition, int amount) {
   const Ref<UIAnimation> self(this);
   for (int i = 0; i < amount; ++i) {
     // An image that something else destroyed leaves the pool for good.
-    while (!coinsQueue.empty() && !coinsQueue.front().Get()) coinsQueue.pop_front();
-    if (coinsQueue.empty()) continue;  // every image is in flight: this coin is not animated
-    Ref<GameObject> coin = coinsQueue.front();
-    coinsQueue.pop_front();
+    Ref<GameObject> coin;
+    while (idle_ > 0 && !(coin = Dequeue()).Get()) {
+    }
     GameObject* image = coin.Get();
+    if (!image) continue;  // every image is in flight: this coin is not animated
     image->SetActive(true);
     RectTransform* rect = image->GetComponent<RectTransform>();
     if (!rect) continue;
@@ -51,7 +66,7 @@ void UIAnimation::AddCoins(Vec3 collectedCoinPosition, int amount) {
           UIAnimation* widget = self.Get();
           if (!landed || !widget) return;
           landed->SetActive(false);
-          widget->coinsQueue.push_back(coin);
+          widget->Enqueue(coin);
         });
   }
 }
@@ -84,7 +99,7 @@ TETHER_REGISTER(UIAnimation, "UIAnimation",
                     .Field("spread", &UIAnimation::spread)
                     .Field("targetPosition", &UIAnimation::targetPosition)
                     .State("Coins", &UIAnimation::coins_)
-                    .StateFn("idleCoins", [](const UIAnimation& a) { return static_cast<int>(a.coinsQueue.size()); })
+                    .StateFn("idleCoins", [](const UIAnimation& a) { return static_cast<int>(a.idle_); })
                     .State("flights", &UIAnimation::flights_));
 
 }  // namespace tether

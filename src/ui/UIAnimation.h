@@ -5,7 +5,7 @@
 //
 // Positions are in the widget's own space: canvas units from its rectangle's bottom-left
 // corner (the widget stretches over its canvas). CanvasPointOf turns a world position into it.
-#include <deque>
+#include <vector>
 
 #include "platform/anim/Ease.h"
 #include "platform/core/Component.h"
@@ -41,15 +41,21 @@ class UIAnimation final : public Component {
   Vec3 CanvasPointOf(Vec3 worldPosition) const;
 
   /// Coin images idle in the pool right now.
-  std::size_t idleCoins() const { return coinsQueue.size(); }
+  std::size_t idleCoins() const { return idle_; }
 
  private:
   friend struct Registration<UIAnimation>;
 
+  void Enqueue(Ref<GameObject> coin);
+  Ref<GameObject> Dequeue();
+
   Ref<Text> coinUIText;
   TemplateRef animatedCoinTemplate;
   int maxCoins = 0;
-  std::deque<Ref<GameObject>> coinsQueue;
+  // The idle images in FIFO order: a ring over a buffer sized once to the pool, so that
+  // coins flying and landing never allocate during play.
+  std::vector<Ref<GameObject>> coinsQueue;
+  std::size_t head_ = 0, idle_ = 0;
   float minAnimDuration = 0.5f, maxAnimDuration = 1.0f;  ///< seconds
   Ease easeType = kDefaultEase;
   float spread = 0;  ///< canvas units

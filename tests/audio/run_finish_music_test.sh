@@ -14,7 +14,7 @@ printf '[general]\ndrivers=wave\nchannels=stereo\nsample-type=int16\nfrequency=4
   "$work/finish.wav" >"$work/alsoft.conf"
 # Fixed frames (--dt): the run plays the same as headless, where the finish's slow motion spans
 # frames 520 to 700 of level 1.
-ALSOFT_CONF="$work/alsoft.conf" "$bin" --autopilot --scene level01 --frames 800 --dt 0.0166666667 \
+ALSOFT_CONF="$work/alsoft.conf" "$bin" --autopilot --scene level01 --frames 900 --dt 0.0166666667 \
   --data-dir "$work/data" --dump "$work/dump.json" >"$work/game.log" 2>&1 || { cat "$work/game.log"; exit 1; }
 python3 - "$work/dump.json" <<'PY'
 import json, sys

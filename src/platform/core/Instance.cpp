@@ -6,6 +6,8 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <typeindex>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
@@ -32,8 +34,26 @@ std::string ClassName(const std::type_info& type) {
 void InstanceChecks::Enable(bool on) { gChecks = on; }
 bool InstanceChecks::Enabled() { return gChecks; }
 
-std::shared_ptr<Object>& instance_detail::Slot(const std::type_info& type) {
-  if (World::HasCurrent()) return World::Current().InstanceSlot(type);
+namespace {
+std::vector<std::type_index>& DeclaredTypes() {
+  static std::vector<std::type_index> types;
+  return types;
+}
+}  // namespace
+
+std::size_t instance_detail::Declare(const std::type_info& type) {
+  auto& types = DeclaredTypes();
+  for (std::size_t i = 0; i < types.size(); ++i) {
+    if (types[i] == std::type_index(type)) return i;
+  }
+  types.emplace_back(type);
+  return types.size() - 1;
+}
+
+std::size_t instance_detail::Declared() { return DeclaredTypes().size(); }
+
+std::shared_ptr<Object>& instance_detail::Slot(std::size_t index) {
+  if (World::HasCurrent()) return World::Current().InstanceSlot(index);
   static std::shared_ptr<Object> none;
   none.reset();
   return none;

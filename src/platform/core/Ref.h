@@ -7,6 +7,7 @@
 //              Last() still reads plain fields after the object is destroyed or its scene
 //              unloaded; Exists() tells whether the object is still in the world, and `->`
 //              on a missing one is an error in debug builds and tests.
+#include <cstddef>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -55,9 +56,15 @@ class Ref {
 };
 
 namespace instance_detail {
-/// The slot of T's class-wide instance in the current world; an empty one when no world runs.
-/// Instances live in their world and are cleared with it.
-std::shared_ptr<Object>& Slot(const std::type_info& type);
+/// A small number for each class that has a class-wide instance, handed out once per class
+/// (before main, as the statics are built), so that a world keeps every slot in one array
+/// sized at its start and a lookup never allocates.
+std::size_t Declare(const std::type_info& type);
+/// How many classes have declared an instance so far.
+std::size_t Declared();
+/// Slot `index` of the current world; an empty one when no world runs. Instances live in their
+/// world and are cleared with it.
+std::shared_ptr<Object>& Slot(std::size_t index);
 /// `->` on an instance whose target is gone or was never set: an error in checked runs (debug
 /// builds and tests, see InstanceChecks), else logged once.
 void Missing(const std::type_info& type, bool everSet);
@@ -75,20 +82,22 @@ class InstanceChecks {
 template <class T>
 class Instance {
  public:
+  Instance() : slot_(instance_detail::Declare(typeid(T))) {}
+
   void Set(T* target) {
-    instance_detail::Slot(typeid(T)) = target ? static_cast<Object*>(target)->shared_from_this() : nullptr;
+    instance_detail::Slot(slot_) = target ? static_cast<Object*>(target)->shared_from_this() : nullptr;
   }
   Instance& operator=(T* target) { Set(target); return *this; }
 
   /// The object still exists in its world. Calls through an absent instance are skipped with this.
   bool Exists() const {
-    const Object* o = instance_detail::Slot(typeid(T)).get();
+    const Object* o = instance_detail::Slot(slot_).get();
     return o && !o->IsDestroyed();
   }
   explicit operator bool() const { return Exists(); }
 
   /// The last target, alive or not (nullptr only when never set): its fields stay readable.
-  T* Last() const { return static_cast<T*>(instance_detail::Slot(typeid(T)).get()); }
+  T* Last() const { return static_cast<T*>(instance_detail::Slot(slot_).get()); }
   /// The live target; a missing one is reported (see InstanceChecks).
   T* operator->() const {
     if (!Exists()) instance_detail::Missing(typeid(T), Last() != nullptr);
@@ -97,6 +106,9 @@ class Instance {
   /// The target only while it exists.
   T* Get() const { return Exists() ? Last() : nullptr; }
   bool Is(const T* o) const { return Exists() && Last() == o; }
+
+ private:
+  std::size_t slot_;
 };
 
 }  // namespace tether

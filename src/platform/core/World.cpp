@@ -34,6 +34,7 @@ World::World(WorldSetup setup)
   services_->physics = std::make_unique<PhysicsWorld>(*this);
   clock_.SetFixedDeltaTime(setup_.assets->project().fixedDeltaTime);
   // Room from the start, so that the lists of a frame do not grow during play.
+  instances_.resize(instance_detail::Declared());
   pendingStart_.reserve(256);
   startBatch_.reserve(256);
   destroyQueue_.reserve(64);

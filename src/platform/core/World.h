@@ -128,7 +128,12 @@ class World {
   Input& input();
   Random& random();
   /// The class-wide instance of a class (Instance<T>) in this world; cleared with the world.
-  std::shared_ptr<Object>& InstanceSlot(const std::type_info& type) { return instances_[type]; }
+  /// Slot `index` of the class-wide instances (see Instance); sized at start for every class
+  /// declared then, grown only for one declared later.
+  std::shared_ptr<Object>& InstanceSlot(std::size_t index) {
+    if (index >= instances_.size()) instances_.resize(index + 1);
+    return instances_[index];
+  }
 
   /// Counts of hook calls, for tests and the frame benchmark.
   std::uint64_t frame() const { return clock_.frameCount(); }
@@ -171,7 +176,7 @@ class World {
   Clock clock_;
   std::unique_ptr<Services> services_;
   World* previousCurrent_ = nullptr;
-  std::map<std::type_index, std::shared_ptr<Object>> instances_;
+  std::vector<std::shared_ptr<Object>> instances_;
 
   std::vector<std::shared_ptr<GameObject>> objects_;
   std::vector<std::shared_ptr<Component>> components_;  // hook order: attachment order

@@ -148,7 +148,10 @@ bool Autopilot::ClickContinue(Input& input) {
     if (panelSeenAt_ < 0) panelSeenAt_ = world_.clock().realtimeSinceStartup();
     if (world_.clock().realtimeSinceStartup() - panelSeenAt_ < 1.0) return true;
     // And watches the stars come in.
-    if (const starFxController* stars = world_.FindObjectOfType<starFxController>(); stars && !stars->isEnd) return true;
+    if (const starFxController* stars = world_.FindObjectOfType<starFxController>();
+        stars && !stars->isEnd && stars->currentEa < stars->ea) {
+      return true;
+    }
     if (!locate_(*shown->gameObject(), clickAt_)) return false;
     if (holding_) Release(input);
     input.QueuePointer(true, clickAt_);

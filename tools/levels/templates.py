@@ -161,7 +161,7 @@ def hud():
                 "spread": 40, "targetPosition": [80, 1010, 0]}, anchor_max=[1, 1]),
             # The stars appear one after another once the panel shows.
             ui("ThreeStars", [0.5, 0.5], [0, 330], [700, 200],
-               {"type": "starFxController", "starFX": ["Star1", "Star2", "Star3"], "ea": 3, "delay": 0.35},
+               {"type": "starFxController", "starFX": ["Star1", "Star2", "Star3"], "ea": 3, "delay": 0.2},
                active=False, children=[
                 ui("Star1", [0.5, 0.5], [-230, -20], [170, 170], image("star", GOLD)),
                 ui("Star2", [0.5, 0.5], [0, 20], [210, 210], image("star", GOLD)),

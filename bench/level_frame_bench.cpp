@@ -183,6 +183,7 @@ void BM_FirstLoadAndReload(benchmark::State& state, const std::string& level) {
     auto sounds = std::make_unique<SoundBank>(assets->root());
     sounds->RenderInBackground();
     world.services().sounds = std::move(sounds);
+    EquipHeadlessServices(world);
     world.LoadSceneNow(level);
     world.RunFrame(1.0 / 60);  // the first frame: Start hooks, first sounds
     auto t1 = Clock::now();

@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/core/World.h"
+#include "platform/core/Services.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ void BM_WorldFrame(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Log::SetEcho(false);
   World world;
+  EquipHeadlessServices(world);
   world.clock().SetFixedDeltaTime(kStep);
   GameObject* ground = world.Spawn("Ground", {0, 0});
   ground->AddComponent<BoxCollider2D>()->SetSize({GroundWidth(n), 1});

@@ -14,6 +14,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextureStore.h"
 #include "platform/core/World.h"
+#include "platform/core/Services.h"
 
 namespace tether {
 namespace {
@@ -23,6 +24,7 @@ void BM_RenderFrame(benchmark::State& state) {
   Screen::SetSize({1920, 1080});
   TextureStore& textures = TextureStore::Shared();
   World world(WorldSetup{std::make_shared<Assets>(""), "", 1});
+  EquipHeadlessServices(world);
   GameObject* cam = world.Spawn("Main Camera", {0, 0, -10});
   cam->tag = "MainCamera";
   cam->AddComponent<Camera>()->orthographicSize = 5;

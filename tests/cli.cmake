@@ -33,3 +33,10 @@ set_tests_properties(cli_soak PROPERTIES LABELS cli TIMEOUT 900)
 # skipped and failed ones add nothing; in the menu a finished one adds 30 coins once.
 add_test(NAME cli_rewarded_video COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/run_ad_tests.sh $<TARGET_FILE:tetherline>)
 set_tests_properties(cli_rewarded_video PROPERTIES LABELS cli TIMEOUT 300)
+
+# The scene-key reference is generated from the registrations: the committed copy must equal
+# what the binary prints (regenerate with tetherline --list-components > docs/scene-keys.md).
+add_test(NAME docs_scene_keys_current
+  COMMAND sh -c "\"$1\" --list-components | diff -u \"$2\" - && echo 'docs/scene-keys.md is current'" _
+    $<TARGET_FILE:tetherline> ${PROJECT_SOURCE_DIR}/docs/scene-keys.md)
+set_tests_properties(docs_scene_keys_current PROPERTIES LABELS cli)

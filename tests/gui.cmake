@@ -33,3 +33,9 @@ set_tests_properties(gui_focus_loss_pauses PROPERTIES LABELS gui TIMEOUT 300 RUN
 add_test(NAME gui_rewarded_video_panel
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/gui/run_ad_panel_test.sh $<TARGET_FILE:tetherline> ${CMAKE_CURRENT_SOURCE_DIR}/gui)
 set_tests_properties(gui_rewarded_video_panel PROPERTIES LABELS gui TIMEOUT 300 RUN_SERIAL ON)
+
+# The windowed game's own sound: the real binary plays level 2 into OpenAL Soft's wave output;
+# the music is there from the start and the hook sound follows the recorded press.
+add_test(NAME audio_windowed_game
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/gui/run_window_audio_test.sh $<TARGET_FILE:tetherline> ${CMAKE_CURRENT_SOURCE_DIR}/gui)
+set_tests_properties(audio_windowed_game PROPERTIES LABELS "gui;audio" TIMEOUT 300 RUN_SERIAL ON)

@@ -12,11 +12,12 @@
 #include "platform/render/FrameRenderer.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
-#include "platform/audio/AudioDevice.h"
 #include "platform/system/AppHost.h"
 #include "platform/system/Platform.h"
 #include "platform/system/Preferences.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/core/Services.h"
+#include "platform/scene/Assets.h"
 #include "platform/render/TextureStore.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/core/World.h"
@@ -35,10 +36,16 @@ struct AppServices::Impl {
 
 AppServices::AppServices(World& world, Platform& platform, const CommandLine& options)
     : impl_(std::make_unique<Impl>(Impl{world, platform, options, {}, {}, {}, {}})) {
-  auto& prefs = world.services().prefs;
-  if (!prefs) prefs = std::make_unique<tether::Preferences>(world.dataDir());
-  // What the scenes play goes to the platform's audio output (a silent device headless).
-  if (!world.services().audio) world.services().audio = platform.CreateAudioDevice();
+  // Every service the world needs, before the first frame. What the scenes play goes to the
+  // platform's audio output (a silent device headless, or where no device opens).
+  Services& s = world.services();
+  if (!s.prefs) s.prefs = std::make_unique<tether::Preferences>(world.dataDir());
+  if (!s.sounds) s.sounds = std::make_unique<SoundBank>(world.assets().root());
+  if (!s.audio) s.audio = platform.CreateAudioDevice();
+  if (!s.audio) {
+    Log::Info("no audio device could be opened; the game goes on without sound");
+    s.audio = CreateNullAudioDevice();
+  }
   AppHost& host = AppHost::Of(world);
   host.openUrl = [&platform](const std::string& url) { return platform.OpenUrl(url); };
   if (platform.CanSetFullscreen()) host.setFullscreen = [&platform](bool on) { platform.SetFullscreen(on); };

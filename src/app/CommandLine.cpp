@@ -67,6 +67,7 @@ const char* Usage() {
          "  --fullscreen                     start in fullscreen (F11 toggles)\n"
          "  --window WxH                     window size in points (headless: the picture size)\n"
          "  --safe-area L,T,R,B              unsafe insets in points that the HUD keeps out of\n"
+         "  --list-components                print every component type's scene keys (Markdown)\n"
          "exit status: 0 done, 2 bad arguments, 3 bad data files\n";
 }
 
@@ -83,6 +84,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     else if (a == "--autopilot") cl.autopilot = true;
     else if (a == "--fullscreen") cl.fullscreen = true;
     else if (a == "--help" || a == "-h") cl.help = true;
+    else if (a == "--list-components") cl.listComponents = true;
     else if (a == "--scene") cl.scene = value();
     else if (a == "--assets") cl.assets = value();
     else if (a == "--data-dir") cl.dataDir = value();

@@ -28,6 +28,7 @@ struct CommandLine {
   std::optional<std::pair<int, int>> windowSize;  ///< --window WxH: points (headless: the picture)
   std::array<float, 4> safeArea{0, 0, 0, 0};       ///< --safe-area L,T,R,B: points to keep clear
   bool help = false;
+  bool listComponents = false;  ///< print the scene-key reference and exit
 };
 
 /// Parses argv; throws std::invalid_argument with a message for bad arguments.

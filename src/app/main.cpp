@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "platform/scene/SceneKeys.h"
 
 int main(int argc, char** argv) {
   tether::CommandLine options;
@@ -16,6 +17,10 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     std::fputs(tether::Usage(), stdout);
+    return 0;
+  }
+  if (options.listComponents) {
+    std::fputs(tether::SceneKeyReference().c_str(), stdout);
     return 0;
   }
   return tether::RunGame(options, argv[0]);

@@ -25,7 +25,7 @@ void FireFlies::OnTriggerEnter(Collider2D& other) {
   }
   if (player) player->isDead = true;  // the ground run stops
   // No guard against a second entry: each one lays another end ground.
-  if (!endGround.empty()) world().Instantiate(endGround.name, transform().position() + kEndGroundOffset);
+  if (!endGround.empty()) world().Instantiate(endGround.name, transform().position() + endGroundOffset);
   if (grapplinggun::instance) grapplinggun::instance->force = true;  // releases push no more
 }
 
@@ -55,6 +55,7 @@ TETHER_REGISTER(FireFlies, "FireFlies",
     .Field("startBigCoinMovement", &FireFlies::startBigCoinMovement)
     .Field("bigCoin", &FireFlies::bigCoin)
     .Field("endGround", &FireFlies::endGround)
+    .Field("endGroundOffset", &FireFlies::endGroundOffset)
     .Field("timer", &FireFlies::timer)
     .Field("perfectPanel", &FireFlies::perfectPanel)
     .Operation("PerfectPanelCreation", &FireFlies::StartPerfectPanelCreation));

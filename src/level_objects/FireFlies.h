@@ -11,12 +11,11 @@ class FireFlies final : public Component {
  public:
   /// Time scale of the fireflies' slow motion.
   static constexpr float kSlowMotionScale = 0.5f;
-  /// Where the end ground appears, relative to this trigger, world units.
-  static constexpr Vec3 kEndGroundOffset{11, -4, 0};
 
   bool startBigCoinMovement = false;  ///< the finish has started; the big coin moves from then on
   Ref<GameObject> bigCoin;            ///< the big coin, hidden until the finish starts
   TemplateRef endGround;              ///< spawned at the finish
+  Vec3 endGroundOffset{11, -4, 0};    ///< where the end ground appears, from this trigger, world units
   float timer = 0;                    ///< seconds of game time before `perfectPanel` shows
   Ref<GameObject> perfectPanel;       ///< shown by PerfectPanelCreation
 

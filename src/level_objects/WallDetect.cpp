@@ -9,7 +9,7 @@ namespace tether {
 
 void WallDetect::OnTriggerEnter(Collider2D& other) {
   if (other.gameObject()->tag != "Player") return;
-  if (!detected && !firefly.empty()) world().Instantiate(firefly.name, transform().position() + kFireflyOffset);
+  if (!detected && !firefly.empty()) world().Instantiate(firefly.name, transform().position() + fireflyOffset);
   detected = true;
 }
 
@@ -18,6 +18,7 @@ void WallDetect::OnTriggerEnter(Collider2D& other) {
 //   detected  already touched: a preset trigger spawns nothing         (default false)
 TETHER_REGISTER(WallDetect, "WallDetect",
     .Field("firefly", &WallDetect::firefly)
-    .Field("detected", &WallDetect::detected));
+    .Field("detected", &WallDetect::detected)
+    .Field("fireflyOffset", &WallDetect::fireflyOffset));
 
 }  // namespace tether

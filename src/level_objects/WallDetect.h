@@ -7,8 +7,7 @@ namespace tether {
 
 class WallDetect final : public Component {
  public:
-  /// Where the fireflies appear, relative to this trigger, world units.
-  static constexpr Vec3 kFireflyOffset{18, 0, 0};
+  Vec3 fireflyOffset{18, 0, 0};  ///< where the fireflies appear, from this trigger, world units
 
   TemplateRef firefly;    ///< the fireflies template
   bool detected = false;  ///< the character has touched this trigger (a scene may preset it)

@@ -12,9 +12,7 @@
 namespace tether {
 
 Preferences& LevelUnlocks::Store(World& world) {
-  auto& prefs = world.services().prefs;
-  if (!prefs) prefs = std::make_unique<Preferences>(world.dataDir());
-  return *prefs;
+  return world.services().Prefs();
 }
 
 int LevelUnlocks::Get(World& world) { return Store(world).GetInt(kKey, 0); }

@@ -99,6 +99,7 @@ SceneRun PlayScene(const ScratchProject& project, double seconds,
       Check(false, "OpenAL opens the wave output device");
       return run;
     }
+    EquipHeadlessServices(world);  // the rest: preferences, the sound bank
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // silence before the sound
     world.LoadSceneNow("speaker");
     GameObject* speaker = world.Find("Speaker");

@@ -54,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     tether::World world(tether::WorldSetup{SharedAssets(), DataDirectory(), 1});
     world.services().sounds = std::move(sounds);
+    tether::EquipHeadlessServices(world);
     struct GiveBack {
       tether::World& world;
       ~GiveBack() { sounds = std::move(world.services().sounds); }

@@ -28,7 +28,11 @@ def read(path):
     return rate, channels, [s / scale for s in samples]
 
 
-rate, channels, samples = read(sys.argv[1])
-start, end = (int(float(t) * rate) * channels for t in sys.argv[2:4])
-part = samples[start:end]
-print("%.6f" % (math.sqrt(sum(s * s for s in part) / len(part)) if part else -1))
+def level(rate, channels, samples, start, end):
+    """RMS between two times in seconds; -1 when the span is empty."""
+    part = samples[int(start * rate) * channels:int(end * rate) * channels]
+    return math.sqrt(sum(s * s for s in part) / len(part)) if part else -1
+
+
+if __name__ == "__main__":
+    print("%.6f" % level(*read(sys.argv[1]), float(sys.argv[2]), float(sys.argv[3])))

@@ -41,6 +41,7 @@ class LevelPlaythrough {
       bank->PreloadAll();
     }
     world_->services().sounds = std::move(bank);
+    EquipHeadlessServices(*world_);  // the rest, as no app wires this world
     world_->onRender = [this] {
       frames_.Build(*world_, list_, kScreen);
       ui_.Build(*world_, list_, TextureStore::Shared(), kScreen);

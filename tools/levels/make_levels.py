@@ -15,7 +15,9 @@ sys.path.insert(0, os.path.dirname(__file__))
 import menu  # noqa: E402
 import templates  # noqa: E402
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
+# Where the files go: the assets, or TETHER_LEVELS_OUT (the test that compares them with the
+# committed ones writes there).
+ROOT = os.environ.get("TETHER_LEVELS_OUT") or os.path.join(os.path.dirname(__file__), "..", "..", "assets")
 GROUND_TOP = -4.0
 
 
@@ -86,8 +88,8 @@ class Level:
         self.add(template, x, y, scale=[scale, scale])
 
     def finish(self, x):
-        """The finish set: WallDetect at x spawns the fireflies at x + 18, their end ground at
-        x + 29; the level's ground stops before it so that the end ground bridges the gap."""
+        """The finish set: WallDetect at x spawns the fireflies ahead, and they their end ground
+        (assets/layout.json); the level's ground stops before it so that the end ground bridges the gap."""
         self.finish_x = x
         self.add("WallDetect", x, -0.5)
         self.ground(x, x + 45)
@@ -105,7 +107,8 @@ class Level:
         self.add("RedPoint", x, y)
 
     def write(self, settings, file_name=None):
-        end = self.finish_x + 18 + 11 + 16
+        layout = templates.LAYOUT
+        end = self.finish_x + layout["fireflyOffset"][0] + layout["endGroundOffset"][0] + layout["endGroundLength"]
         player = {"components": [
             {"type": "Player", "speed": settings.get("speed", 6), "minX": -8, "maxX": end},
             {"type": "grapplinggun", "Level": self.number, "canPlay": settings.get("canPlay", True),

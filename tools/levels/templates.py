@@ -2,6 +2,12 @@
 the templates that levels place (ground, hinges, hazards, pickups, the finish set).
 
 Run tools/levels/make_levels.py to write them to assets/templates/."""
+import json
+import os
+
+# The finish's layout facts, shared with make_levels.py (assets/layout.json).
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "layout.json")) as _f:
+    LAYOUT = json.load(_f)
 
 # --- Palette: dusk sky, dark silhouettes, warm gold and cool cyan accents -----------------------
 INK = "#1d1430ff"        # silhouettes: ground, hazards, character
@@ -400,9 +406,10 @@ def effect(name, sprite_name, color, size, life):
 
 
 def fireflies():
-    return {"//": "Spawned by the WallDetect 18 m ahead: the finish. Its big coin shuttles between CoinA and CoinB.",
+    return {"//": "Spawned by the WallDetect ahead (layout.json): the finish. Its big coin shuttles between CoinA and CoinB.",
             "name": "FireFlies StartWall", "tag": "FireFlies",
-            "components": [{"type": "FireFlies", "bigCoin": "FireFlies StartWall/BigCoin", "endGround": "EndGround"},
+            "components": [{"type": "FireFlies", "bigCoin": "FireFlies StartWall/BigCoin", "endGround": "EndGround",
+                            "endGroundOffset": LAYOUT["endGroundOffset"]},
                            trigger_box([1.0, 14])],
             "children": [
                 {"name": "CoinA", "position": [5, -3.3]}, {"name": "CoinB", "position": [8, -3.3]},
@@ -422,9 +429,9 @@ def fireflies():
 def end_ground():
     return {"//": "Spawned by the fireflies: the landing that completes the level, and the exit beyond it.",
             "name": "EndGround", "layer": "Ground",
-            "components": [{"type": "EndGround"}, {"type": "BoxCollider2D", "size": [16, 1], "offset": [7, 0],
-                                                   "friction": 0},
-                           {"type": "SpriteRenderer", "sprite": "ground", "size": [16, 1], "color": INK,
+            "components": [{"type": "EndGround"},
+                           {"type": "BoxCollider2D", "size": [LAYOUT["endGroundLength"], 1], "offset": [7, 0], "friction": 0},
+                           {"type": "SpriteRenderer", "sprite": "ground", "size": [LAYOUT["endGroundLength"], 1], "color": INK,
                             "sortingOrder": 5}],
             "children": [
                 {"name": "Detect", "tag": "EndGroundDetect", "position": [0, 1.5],
@@ -435,7 +442,8 @@ def end_ground():
 
 
 def wall_detect():
-    return {"name": "WallDetect", "components": [{"type": "WallDetect", "firefly": "FireFlies StartWall"},
+    return {"name": "WallDetect", "components": [{"type": "WallDetect", "firefly": "FireFlies StartWall",
+                                                     "fireflyOffset": LAYOUT["fireflyOffset"]},
                                                  trigger_box([1, 14])]}
 
 

@@ -45,6 +45,7 @@ class AnimationCurve {
 /// tangents.
 template <>
 struct FieldCodec<AnimationCurve> {
+  static constexpr const char* kTypeName = "curve: list of [time, value(, inTangent, outTangent)]";
   static void Read(AnimationCurve& out, const nlohmann::json& j, LoadContext& ctx);
   static nlohmann::json Write(const AnimationCurve& c);
 };

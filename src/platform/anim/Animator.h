@@ -29,6 +29,7 @@ struct AnimatorControllerRef {
 };
 template <>
 struct FieldCodec<AnimatorControllerRef> {
+  static constexpr const char* kTypeName = "animation controller name";
   static void Read(AnimatorControllerRef& out, const nlohmann::json& j, LoadContext& ctx);
   static nlohmann::json Write(const AnimatorControllerRef& v) { return v.name.empty() ? nlohmann::json() : nlohmann::json(v.name); }
 };
@@ -40,6 +41,7 @@ struct AnimatorEventBinding {
 };
 template <>
 struct FieldCodec<AnimatorEventBinding> {
+  static constexpr const char* kTypeName = "animation event {event, target, component, operation, argument}";
   static void Read(AnimatorEventBinding& out, const nlohmann::json& j, LoadContext& ctx);
   static nlohmann::json Write(const AnimatorEventBinding& v);
 };

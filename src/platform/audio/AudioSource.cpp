@@ -19,19 +19,9 @@ namespace tether {
 
 namespace {
 
-// Worlds the app did not equip (unit tests, tools) play through a silent device, so that what
-// they play is still on record and headless runs stay the same from run to run.
-AudioDevice& DeviceOf(World& world) {
-  auto& audio = world.services().audio;
-  if (!audio) audio = CreateNullAudioDevice();
-  return *audio;
-}
-
-SoundBank& SoundsOf(World& world) {
-  auto& sounds = world.services().sounds;
-  if (!sounds) sounds = std::make_unique<SoundBank>(world.assets().root());
-  return *sounds;
-}
+// The app wires both before the first frame; a world without them stops with an error.
+AudioDevice& DeviceOf(World& world) { return world.services().Audio(); }
+SoundBank& SoundsOf(World& world) { return world.services().Sounds(); }
 
 // The clip called `name`, or nullptr while the bank's workers still render it. A sound that
 // cannot be made (no recipe, a bad one) is warned about once per world and replaced by the empty

@@ -13,8 +13,8 @@ class World;
 
 // A sound emitter on a scene object: one clip with its volume and pitch, plus one-shots that
 // overlap it. It plays through its world's audio device (services().audio) with clips from the
-// world's sound bank (services().sounds); a world that has neither gets a silent device and a
-// bank over its assets on first use, so every play is on the device's History().
+// world's sound bank (services().sounds), both wired by the app; every play is on the device's
+// History().
 class AudioSource : public Component {
  public:
   SoundRef clip;             ///< sound asset played by Play()

@@ -16,11 +16,20 @@
 namespace tether {
 
 namespace {
+// On in debug builds; TETHER_INSTANCE_CHECKS=1 or 0 in the environment overrides.
+bool DefaultChecks() {
+  if (const char* env = std::getenv("TETHER_INSTANCE_CHECKS"); env && *env) return *env != '0';
 #ifdef NDEBUG
-bool gChecks = false;
+  return false;
 #else
-bool gChecks = true;
+  return true;
 #endif
+}
+// Read on first use, so that a setting made during static initialisation (the tests') holds.
+bool& Checks() {
+  static bool on = DefaultChecks();
+  return on;
+}
 
 std::string ClassName(const std::type_info& type) {
   int status = 0;
@@ -31,8 +40,8 @@ std::string ClassName(const std::type_info& type) {
 }
 }  // namespace
 
-void InstanceChecks::Enable(bool on) { gChecks = on; }
-bool InstanceChecks::Enabled() { return gChecks; }
+void InstanceChecks::Enable(bool on) { Checks() = on; }
+bool InstanceChecks::Enabled() { return Checks(); }
 
 namespace {
 std::vector<std::type_index>& DeclaredTypes() {
@@ -63,7 +72,7 @@ void instance_detail::Missing(const std::type_info& type, bool everSet) {
   const std::string what = ClassName(type) + "::instance" +
                            (everSet ? " used after its object was destroyed (read it with Last())"
                                     : " used while there is none");
-  if (gChecks) throw std::logic_error(what);
+  if (Checks()) throw std::logic_error(what);
   static std::set<std::string> reported;
   if (reported.insert(what).second) Log::Error(what);
 }

@@ -1,6 +1,9 @@
 #pragma once
-// The runtime services of one world. The app picks the backends once at start (headless or
-// SDL); game code reaches them through the world or the small facades (Input, Time, Audio).
+// The runtime services of one world. The world makes input, random and physics; the app wires
+// the rest (preferences, the sound bank, the audio device) before the first frame, from the
+// backend it picked (headless or SDL). A world that starts without one of them stops with an
+// error naming it: a missing service is a wiring fault, never a silent game. Game code reaches
+// them through the world or the small facades (Input, Time, Audio).
 #include <memory>
 #include <set>
 #include <string>
@@ -16,6 +19,7 @@ class SoundBank;
 class Screen;
 class TweenRunner;
 class AdService;
+class World;
 class AppHost;
 struct AudioMix;
 
@@ -27,14 +31,12 @@ class Services {
   std::unique_ptr<Input> input;
   std::unique_ptr<Random> random;
   std::unique_ptr<PhysicsWorld> physics;
-  /// The integer preferences store; made from the world's data directory on first use when the
-  /// app has not set one.
+  /// The integer preferences store, set by the app.
   std::unique_ptr<Preferences> prefs;
-  /// Clips by sound name, set by the app; otherwise made over the world's assets on first use.
-  /// Voices of `audio` point into its clips, so it outlives the device (declared first).
+  /// Clips by sound name, set by the app. Voices of `audio` point into its clips, so it
+  /// outlives the device (declared first).
   std::unique_ptr<SoundBank> sounds;
-  /// The audio backend (OpenAL or silent), set by the app; a world without one gets a silent
-  /// device on the first play.
+  /// The audio backend (OpenAL, or silent headless and where no device opens), set by the app.
   std::unique_ptr<AudioDevice> audio;
   /// The rewarded-video service, set by the app (headless: scripted, desktop: the local
   /// stand-in); a world without one gets the scripted service on first use.
@@ -45,6 +47,18 @@ class Services {
   std::unique_ptr<AudioMix> mix;
   /// Store page, quitting and fullscreen; set by the app, or made on first use (AppHost::Of).
   std::unique_ptr<AppHost> app;
+
+  /// The name of the first service the app has not wired, or "" when all are there.
+  std::string Missing() const;
+  /// The wired services; each throws std::logic_error naming a missing one.
+  Preferences& Prefs() const;
+  SoundBank& Sounds() const;
+  AudioDevice& Audio() const;
 };
+
+/// The headless backend's services for worlds that no app wires (tests, tools, benchmarks):
+/// fills in what is missing with preferences in the world's data directory, a sound bank over
+/// its assets and a silent audio device. Lives in platform/headless/.
+void EquipHeadlessServices(World& world);
 
 }  // namespace tether

@@ -16,7 +16,13 @@
 namespace tether {
 
 namespace {
-World* gCurrent = nullptr;
+// Live worlds, oldest first; the current one is the newest. A world may go before a newer one
+// (a test replacing its game), so each leaves the list wherever it stands.
+std::vector<World*>& LiveWorlds() {
+  static std::vector<World*> worlds;
+  return worlds;
+}
+void (*gDefaultServices)(World&) = nullptr;
 std::vector<void (*)()>& TeardownHooks() {
   static std::vector<void (*)()> hooks;
   return hooks;
@@ -27,8 +33,7 @@ std::uint64_t gNextWorldSerial = 1;
 World::World(WorldSetup setup)
     : setup_(std::move(setup)), services_(std::make_unique<Services>()), serial_(gNextWorldSerial++) {
   if (!setup_.assets) setup_.assets = std::make_shared<Assets>("");
-  previousCurrent_ = gCurrent;
-  gCurrent = this;
+  LiveWorlds().push_back(this);
   services_->input = std::make_unique<Input>();
   services_->random = std::make_unique<Random>(setup_.seed);
   services_->physics = std::make_unique<PhysicsWorld>(*this);
@@ -40,6 +45,7 @@ World::World(WorldSetup setup)
   destroyQueue_.reserve(64);
   componentDestroyQueue_.reserve(64);
   delayedDestroys_.reserve(64);
+  if (gDefaultServices) gDefaultServices(*this);
 }
 
 World::~World() {
@@ -53,14 +59,26 @@ World::~World() {
   services_.reset();
   instances_.clear();
   for (auto hook : TeardownHooks()) hook();
-  gCurrent = previousCurrent_;
+  std::erase(LiveWorlds(), this);
 }
 
 World& World::Current() {
-  if (!gCurrent) throw std::logic_error("no world is running");
-  return *gCurrent;
+  if (LiveWorlds().empty()) throw std::logic_error("no world is running");
+  return *LiveWorlds().back();
 }
-bool World::HasCurrent() { return gCurrent != nullptr; }
+bool World::HasCurrent() { return !LiveWorlds().empty(); }
+
+void World::SetDefaultServices(void (*equip)(World&)) { gDefaultServices = equip; }
+
+// At start (the first scene load or frame): every service is wired, or the run stops here.
+void World::CheckServices() {
+  if (servicesChecked_) return;
+  if (const std::string missing = services_->Missing(); !missing.empty()) {
+    throw std::logic_error("the world was started without a " + missing +
+                           " (the app wires every service before the first frame)");
+  }
+  servicesChecked_ = true;
+}
 
 void World::AddTeardownHook(void (*hook)()) {
   auto& hooks = TeardownHooks();
@@ -337,6 +355,7 @@ void World::LoadSceneNow(std::string_view nameIndexOrPath) {
 }
 
 void World::PerformSceneLoad() {
+  CheckServices();
   const std::string which = *std::exchange(pendingScene_, std::nullopt);
   const SceneRef scene = setup_.assets->ResolveScene(which);  // throws DataError when unknown
   for (auto& o : objects_) {
@@ -396,6 +415,7 @@ void World::SetApplicationFocus(bool hasFocus) {
 }
 
 void World::RunFrame(double realSeconds) {
+  CheckServices();
   clock_.BeginFrame(realSeconds);
   // Real time: voices that ended since the last frame are over before game code asks.
   if (services_->audio) services_->audio->Update(static_cast<float>(realSeconds));

@@ -48,6 +48,9 @@ class World {
   static bool HasCurrent();
   /// Runs whenever a world is torn down, for caches kept per world (registered once).
   static void AddTeardownHook(void (*hook)());
+  /// Wires the services of every world made from now on that no app wires (the unit tests set
+  /// EquipHeadlessServices); nullptr: worlds get only what their maker gives them.
+  static void SetDefaultServices(void (*equip)(World&));
 
   // --- Objects -------------------------------------------------------------------------
   /// A new object, not yet live: fill it, then Adopt() it (scene and template building).
@@ -104,8 +107,7 @@ class World {
   const std::string& activeSceneName() const { return sceneName_; }
   const std::string& activeSceneFile() const { return sceneFile_; }
   bool HasPendingSceneLoad() const { return pendingScene_.has_value(); }
-  /// Scene loads performed so far, the first one included (a reload counts); benchmarks leave
-  /// frames with loads out.
+  /// Scene loads performed so far, the first one and reloads included.
   std::uint64_t sceneLoads() const { return sceneLoads_; }
 
   // --- Frame ------------------------------------------------------------------------------
@@ -170,13 +172,14 @@ class World {
   void DestroyNow(GameObject& object);
   void DestroyComponentNow(Component& c);
   void PerformSceneLoad();
+  void CheckServices();
   void Compact();
   template <class F> void ForEachLiveComponent(F&& f);
 
   WorldSetup setup_;
   Clock clock_;
   std::unique_ptr<Services> services_;
-  World* previousCurrent_ = nullptr;
+  bool servicesChecked_ = false;
   std::vector<std::shared_ptr<Object>> instances_;
 
   std::vector<std::shared_ptr<GameObject>> objects_;

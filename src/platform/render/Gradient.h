@@ -40,6 +40,7 @@ class Gradient {
 ///               "alphaKeys": [{"alpha": a, "time": t}, ...]}; either list may be left out.
 template <>
 struct FieldCodec<Gradient> {
+  static constexpr const char* kTypeName = "gradient {colorKeys, alphaKeys}";
   static void Read(Gradient& out, const nlohmann::json& j, LoadContext& ctx);
   static nlohmann::json Write(const Gradient& g);
 };

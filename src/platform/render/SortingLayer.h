@@ -31,6 +31,7 @@ struct SortingLayer {
 
 template <>
 struct FieldCodec<SortingLayer> {
+  static constexpr const char* kTypeName = "sorting layer (integer or Background | Far | Middle | Default | Foreground | Effects)";
   static void Read(SortingLayer& out, const nlohmann::json& j, LoadContext& ctx);
   static nlohmann::json Write(SortingLayer v);
 };

@@ -38,6 +38,7 @@ struct Binding {
 
 template <>
 struct FieldCodec<Binding> {
+  static constexpr const char* kTypeName = "binding {target, component, operation, argument}";
   static void Read(Binding& out, const nlohmann::json& j, LoadContext& ctx);
   static nlohmann::json Write(const Binding& b);
 };

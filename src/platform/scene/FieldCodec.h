@@ -239,6 +239,36 @@ struct ArgumentCodec {
   }
 };
 
+namespace codec_detail {
+template <class T> struct RefTarget : std::false_type {};
+template <class T> struct RefTarget<Ref<T>> : std::true_type {};
+template <class T> struct ListItem : std::false_type {};
+template <class T> struct ListItem<std::vector<T>> : std::true_type { using Item = T; };
+}  // namespace codec_detail
+
+/// What scene data writes for a field of type T, in words, for the key reference. A codec of
+/// its own type may say it with `static constexpr const char* kTypeName`.
+template <class T>
+std::string FieldTypeName() {
+  if constexpr (std::is_same_v<T, bool>) return "true | false";
+  else if constexpr (std::is_same_v<T, int>) return "integer";
+  else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) return "number";
+  else if constexpr (std::is_same_v<T, std::string>) return "string";
+  else if constexpr (std::is_same_v<T, Vec2>) return "[x, y]";
+  else if constexpr (std::is_same_v<T, Vec3>) return "[x, y, z]";
+  else if constexpr (std::is_same_v<T, Color>) return "colour [r, g, b, a]";
+  else if constexpr (std::is_same_v<T, TemplateRef>) return "template name";
+  else if constexpr (std::is_same_v<T, SoundRef>) return "sound name";
+  else if constexpr (std::is_enum_v<T>) {
+    std::string names;
+    for (auto n : EnumNames<T>::names) names += (names.empty() ? "" : " | ") + std::string(n);
+    return names;
+  } else if constexpr (codec_detail::RefTarget<T>::value) return "object name";
+  else if constexpr (codec_detail::ListItem<T>::value) return "list of " + FieldTypeName<typename codec_detail::ListItem<T>::Item>();
+  else if constexpr (requires { FieldCodec<T>::kTypeName; }) return FieldCodec<T>::kTypeName;
+  else return "object";
+}
+
 }  // namespace tether
 
 #include "platform/core/GameObject.h"

@@ -29,6 +29,7 @@ struct Registration;
 struct FieldInfo {
   std::string name;
   bool loadable = true;  ///< false: run-time state, shown in the dump only
+  std::string typeName;  ///< what scene data writes, for the key reference (FieldTypeName)
   std::function<void(Component&, const nlohmann::json&, LoadContext&)> read;
   std::function<nlohmann::json(const Component&)> write;
 };
@@ -36,6 +37,7 @@ struct FieldInfo {
 struct OperationInfo {
   std::string name;
   bool takesArgument = false;
+  std::string argumentType;  ///< for the key reference
   /// Checks an argument from a data file; throws std::invalid_argument when it does not fit.
   std::function<void(const nlohmann::json&)> checkArgument;
   std::function<void(Component&, const nlohmann::json&)> invoke;
@@ -87,13 +89,13 @@ class TypeBuilder {
   /// Dump-only value computed from the component.
   template <class F>
   TypeBuilder& StateFn(const char* name, F fn) {
-    type_.fields.push_back({name, false, nullptr,
+    type_.fields.push_back({name, false, "", nullptr,
                             [fn](const Component& c) { return nlohmann::json(fn(static_cast<const C&>(c))); }});
     return *this;
   }
 
   TypeBuilder& Operation(const char* name, void (C::*fn)()) {
-    type_.operations.push_back({name, false, [](const nlohmann::json&) {},
+    type_.operations.push_back({name, false, "", [](const nlohmann::json&) {},
                                 [fn](Component& c, const nlohmann::json&) { (static_cast<C&>(c).*fn)(); }});
     return *this;
   }
@@ -101,7 +103,7 @@ class TypeBuilder {
   TypeBuilder& Operation(const char* name, void (C::*fn)(A)) {
     using Arg = std::remove_cvref_t<A>;
     type_.operations.push_back(
-        {name, true, [](const nlohmann::json& j) { (void)ArgumentCodec<Arg>::Convert(j); },
+        {name, true, FieldTypeName<Arg>(), [](const nlohmann::json& j) { (void)ArgumentCodec<Arg>::Convert(j); },
          [fn](Component& c, const nlohmann::json& j) { (static_cast<C&>(c).*fn)(ArgumentCodec<Arg>::Convert(j)); }});
     return *this;
   }
@@ -112,6 +114,7 @@ class TypeBuilder {
     FieldInfo f;
     f.name = name;
     f.loadable = loadable;
+    f.typeName = FieldTypeName<T>();
     if (loadable) {
       f.read = [member, range](Component& c, const nlohmann::json& j, LoadContext& ctx) {
         const NumberRangeScope scope(ctx, range);

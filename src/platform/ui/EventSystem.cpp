@@ -31,8 +31,15 @@ struct PointerState {
   std::vector<Ref<Button>> reachable;  // last frame's, to see which buttons appeared
   std::vector<Button*> reachableNow;   // this frame's, kept for its capacity
 };
-PointerState& State(const World& world) {
+PointerState& Slot() {
   static PointerState state;
+  return state;
+}
+PointerState& State(const World& world) {
+  // Dropped with its world, so that a world made later at the same address starts afresh.
+  static const bool hooked = (World::AddTeardownHook([] { Slot() = PointerState{}; }), true);
+  (void)hooked;
+  PointerState& state = Slot();
   if (state.world != &world) state = PointerState{&world};
   return state;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "unit/platform/system/TempDirectory.h"
+#include "platform/core/Services.h"
 #include "platform/core/Log.h"
 #include "platform/scene/StateDump.h"
 #include "platform/core/World.h"
@@ -238,6 +239,7 @@ TEST(GameController, LevelAtIsRecoveredFromTheRecordWhenThePreferencesAreLost) {
     saved.setLevels(levels);
     WriteBytes(run.SaveFile(), EncodeGameData(saved));
     std::ofstream(run.dir.path / Preferences::kFileName) << (prefsKept ? "{\"levelAt\": 25}" : "{\"levelAt\": 2");
+    run.world.services().prefs = std::make_unique<Preferences>(run.dir.path);  // as the app reads them at start
     run.SpawnHolder();
     EXPECT_EQ(LevelUnlocks::Get(run.world), prefsKept ? 25 : 20);
     EXPECT_EQ(Preferences(run.dir.path).GetInt("levelAt"), prefsKept ? 25 : 20) << "and it is stored";

@@ -100,17 +100,13 @@ class AudioSourceTest : public ::testing::Test {
   std::unique_ptr<World> world;
 };
 
-TEST_F(AudioSourceTest, PlaysItsClipThroughASilentDeviceMadeOnFirstUse) {
+TEST_F(AudioSourceTest, PlaysItsClipThroughTheWorldsDevice) {
   AudioSource* s = Source("hum", true);
   s->volume = 0.5f;
   s->pitch = 2.0f;
-  EXPECT_EQ(world->services().audio, nullptr);
-  EXPECT_FALSE(s->isPlaying());  // asking makes no device
-  EXPECT_EQ(world->services().audio, nullptr);
+  EXPECT_FALSE(s->isPlaying());
 
   s->Play();
-  ASSERT_NE(world->services().audio, nullptr);
-  ASSERT_NE(world->services().sounds, nullptr);
   ASSERT_EQ(Device().History().size(), 1u);
   const auto& r = LastPlay();
   EXPECT_EQ(r.clip, "hum");

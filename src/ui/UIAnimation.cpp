@@ -31,10 +31,10 @@ void UIAnimation::AddCoins(Vec3 collectedCoinPosition, int amount) {
   const Ref<UIAnimation> self(this);
   for (int i = 0; i < amount; ++i) {
     // An image that something else destroyed leaves the pool for good.
-    while (!coinsQueue.empty() && !coinsQueue.front().Get()) coinsQueue.pop_front();
+    while (!coinsQueue.empty() && !coinsQueue.front().Get()) coinsQueue.erase(coinsQueue.begin());
     if (coinsQueue.empty()) continue;  // every image is in flight: this coin is not animated
     Ref<GameObject> coin = coinsQueue.front();
-    coinsQueue.pop_front();
+    coinsQueue.erase(coinsQueue.begin());
     GameObject* image = coin.Get();
     image->SetActive(true);
     RectTransform* rect = image->GetComponent<RectTransform>();

@@ -5,7 +5,8 @@
 //
 // Positions are in the widget's own space: canvas units from its rectangle's bottom-left
 // corner (the widget stretches over its canvas). CanvasPointOf turns a world position into it.
-#include <deque>
+
+#include <vector>
 
 #include "platform/anim/Ease.h"
 #include "platform/core/Component.h"
@@ -49,7 +50,9 @@ class UIAnimation final : public Component {
   Ref<Text> coinUIText;
   TemplateRef animatedCoinTemplate;
   int maxCoins = 0;
-  std::deque<Ref<GameObject>> coinsQueue;
+  // Idle images, oldest first. A vector keeps its capacity as images fly and land (a deque
+  // takes and frees blocks), so a landing allocates nothing.
+  std::vector<Ref<GameObject>> coinsQueue;
   float minAnimDuration = 0.5f, maxAnimDuration = 1.0f;  ///< seconds
   Ease easeType = kDefaultEase;
   float spread = 0;  ///< canvas units

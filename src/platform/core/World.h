@@ -106,8 +106,6 @@ class World {
   /// Scene loads performed so far, the first one included.
   long long sceneLoads() const { return sceneLoads_; }
   bool HasPendingSceneLoad() const { return pendingScene_.has_value(); }
-  /// Scene loads performed so far (a reload counts), for benchmarks that leave loads out.
-  std::uint64_t sceneLoads() const { return sceneLoads_; }
 
   // --- Frame ------------------------------------------------------------------------------
   void RunFrame(double realSeconds);
@@ -194,7 +192,6 @@ class World {
 
   std::optional<std::string> pendingScene_;
   int sceneIndex_ = -1;
-  std::uint64_t sceneLoads_ = 0;
   std::string sceneName_;
   std::string sceneFile_;  // the file the active scene was read from
   long long sceneLoads_ = 0;

@@ -152,6 +152,9 @@ int Run(const CommandLine& options, const char* argv0) {
   world.services().sounds = std::move(sounds);
   AppServices app(world, *platform, options);
   world.LoadSceneNow(options.scene.value_or(app.StartScene()));
+  // The workers had the window's opening and the load to render in; the first frame finds every
+  // sound ready, so no play waits for a clip later on.
+  if (SoundBank* bank = world.services().sounds.get(); bank && !fixedFrames) bank->WaitForBackground();
 
   bool quit = false;
   InputScript::Handlers handlers;

@@ -1,7 +1,8 @@
 // A steady frame of every shipped level allocates nothing on the heap: the autopilot plays each
 // level through, and every frame in which nothing happens but play (no press or release, no
-// object made or destroyed, no trigger contact beginning or ending, no sequence started, no scene
-// load) is counted by the replaced operator new of this binary. A regression shows up here, not as a slower benchmark.
+// object made, destroyed, shown or hidden, no component woken, enabled or disabled, no trigger
+// contact beginning or ending, no sequence started, no scene load) is counted by the replaced
+// operator new of this binary. A regression shows up here, not as a slower benchmark.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -34,8 +35,10 @@ TEST(SteadyLevelFrame, AllocatesNothing) {
     for (int frame = 0; frame < kMaxFrames && !play.Left(); ++frame) {
       play.Think();
       const bool pressed = !world.input().pending().empty();
-      const std::uint64_t loads = world.sceneLoads(), created = world.objectsCreated();
+      const long long loads = world.sceneLoads();
+      const std::uint64_t created = world.objectsCreated();
       const std::uint64_t triggers = world.physics().triggerChanges(), sequences = world.sequencesStarted();
+      const std::uint64_t hierarchy = world.hierarchyVersion();
       const std::size_t objects = world.AllObjects().size();
 
       const std::uint64_t before = test::ThreadAllocations();
@@ -44,7 +47,8 @@ TEST(SteadyLevelFrame, AllocatesNothing) {
 
       const bool steady = frame >= kWarmUpFrames && !pressed && world.sceneLoads() == loads &&
                           world.objectsCreated() == created && world.AllObjects().size() == objects &&
-                          world.physics().triggerChanges() == triggers && world.sequencesStarted() == sequences;
+                          world.physics().triggerChanges() == triggers && world.sequencesStarted() == sequences &&
+                          world.hierarchyVersion() == hierarchy;
       if (!steady) continue;
       ++steadyFrames;
       if (allocations > 0 && allocatingFrames++ < 5) allocating << " frame " << frame << ": " << allocations;

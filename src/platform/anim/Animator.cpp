@@ -139,7 +139,12 @@ void Animator::Write(Channel& c, const PropertyCurve& curve, const std::array<fl
       // Written in place: numbers over numbers of an array of the same shape allocate nothing.
       nlohmann::json& j = c.scratch;
       if (curve.element >= 0) {
-        if (j.size() != c.restJson.size() || !j.is_array()) j = c.restJson;
+        // The other elements keep their rest values, as a fresh copy of the rest value would.
+        if (!j.is_array() || j.size() != c.restJson.size()) {
+          j = c.restJson;
+        } else {
+          for (std::size_t i = 0; i < j.size(); ++i) j[i] = c.restJson[i];
+        }
         j[static_cast<std::size_t>(curve.element)] = v[0];
       } else if (curve.arity == 1) {
         if (curve.boolean) {

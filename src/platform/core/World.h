@@ -201,6 +201,7 @@ class World {
 
   std::optional<std::string> pendingScene_;
   int sceneIndex_ = -1;
+  std::uint64_t sceneLoads_ = 0;
   std::string sceneName_;
   std::string sceneFile_;  // the file the active scene was read from
   bool focused_ = true;

@@ -103,10 +103,9 @@ class World {
   int activeSceneIndex() const { return sceneIndex_; }
   const std::string& activeSceneName() const { return sceneName_; }
   const std::string& activeSceneFile() const { return sceneFile_; }
-  /// Scene loads performed so far, the first one included.
-  long long sceneLoads() const { return sceneLoads_; }
   bool HasPendingSceneLoad() const { return pendingScene_.has_value(); }
-  /// Scene loads performed so far (a reload counts), for benchmarks that leave loads out.
+  /// Scene loads performed so far, the first one and reloads included (in the dump; benchmarks
+  /// leave frames with loads out).
   std::uint64_t sceneLoads() const { return sceneLoads_; }
 
   // --- Frame ------------------------------------------------------------------------------
@@ -197,7 +196,6 @@ class World {
   std::uint64_t sceneLoads_ = 0;
   std::string sceneName_;
   std::string sceneFile_;  // the file the active scene was read from
-  long long sceneLoads_ = 0;
   bool focused_ = true;
 };
 

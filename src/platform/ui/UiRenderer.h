@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "platform/render/DrawList.h"
@@ -41,7 +42,17 @@ class UiRenderer {
   void DrawObject(GameObject& o, const Canvas& canvas, DrawList& list, TextureStore& store, Vec2 screen);
 
   using TextKey = std::tuple<std::string, int, int, int>;
-  std::map<TextKey, TextTexture, std::less<>> texts_;  // found by a string_view key: no copy
+  // Orders keys held as strings and keys looked up as string_views alike (clang's tuple comparison
+  // does not mix the two).
+  struct TextKeyLess {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return std::tuple(std::string_view(std::get<0>(a)), std::get<1>(a), std::get<2>(a), std::get<3>(a)) <
+             std::tuple(std::string_view(std::get<0>(b)), std::get<1>(b), std::get<2>(b), std::get<3>(b));
+    }
+  };
+  std::map<TextKey, TextTexture, TextKeyLess> texts_;  // found by a string_view key: no copy
   std::vector<Canvas*> canvases_;  // this frame's root canvases, kept for the capacity
   std::uint64_t build_ = 0;
   std::uint64_t nextTextName_ = 0;

@@ -104,7 +104,7 @@ class World {
   const std::string& activeSceneName() const { return sceneName_; }
   const std::string& activeSceneFile() const { return sceneFile_; }
   bool HasPendingSceneLoad() const { return pendingScene_.has_value(); }
-  /// Scene loads performed so far (a reload counts), for benchmarks that leave loads out.
+  /// Scene loads performed so far, the first one included (a reload counts).
   std::uint64_t sceneLoads() const { return sceneLoads_; }
 
   // --- Frame ------------------------------------------------------------------------------

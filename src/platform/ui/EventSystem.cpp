@@ -33,7 +33,13 @@ struct PointerState {
 };
 PointerState& State(const World& world) {
   static PointerState state;
-  if (state.world != &world) state = PointerState{&world};
+  if (state.world != &world) {
+    state = PointerState{&world};
+    // Room for every button of a screen, so that a panel opening in play allocates nothing.
+    constexpr std::size_t kButtons = 128;
+    state.reachable.reserve(kButtons);
+    state.reachableNow.reserve(kButtons);
+  }
   return state;
 }
 

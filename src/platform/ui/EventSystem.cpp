@@ -40,7 +40,13 @@ PointerState& State(const World& world) {
   static const bool hooked = (World::AddTeardownHook([] { Slot() = PointerState{}; }), true);
   (void)hooked;
   PointerState& state = Slot();
-  if (state.world != &world) state = PointerState{&world};
+  if (state.world != &world) {
+    state = PointerState{&world};
+    // Room for every button of a screen, so that a panel opening in play allocates nothing.
+    constexpr std::size_t kButtons = 128;
+    state.reachable.reserve(kButtons);
+    state.reachableNow.reserve(kButtons);
+  }
   return state;
 }
 

@@ -31,7 +31,9 @@ const Shape kShapes[] = {
     {"19.5:9", {2340, 1080}, {2340, 1080}}, {"21:9", {2520, 1080}, {2520, 1080}},
     {"portrait", {480, 854}, {480, 360}},   {"wider than 21:9", {1920, 500}, {1166, 500}},
 };
-const char* const kHud[] = {"CoinIcon", "CoinsText", "EnergyBar", "PauseButton"};
+// The HUD with every power-up bought: its buttons and the jetpack's hold control are shown.
+const char* const kHud[] = {"CoinIcon",     "CoinsText",     "EnergyBar",       "ProgressBar", "PauseButton",
+                            "ShieldButton", "JetpackButton", "DisappearButton", "UltButton",   "JetpackHold"};
 
 bool Inside(const UiRect& r, Vec2 min, Vec2 max) {
   return r.min.x >= min.x && r.min.y >= min.y && r.max.x <= max.x && r.max.y <= max.y;
@@ -79,9 +81,11 @@ TEST_F(ScreenFit, EveryShapeShowsTheCharacterTheHingeAheadTheSkyAndTheWholeHud) 
     SCOPED_TRACE(s.name);
     Screen::SetWindow(s.window);
     Canvas::SetScreenSize(Screen::size());
+    auto world = Play(0);
+    int played = 0;
     for (int frames : {30, 150}) {
       SCOPED_TRACE(frames);
-      auto world = Play(frames);
+      for (; played < frames; ++played) world->RunFrame(1.0 / 60.0);
       const Camera* camera = Camera::MainOf(*world);
       ASSERT_NE(camera, nullptr);
       const Vec2 half = camera->halfSize();
@@ -111,8 +115,9 @@ TEST_F(ScreenFit, EveryShapeShowsTheCharacterTheHingeAheadTheSkyAndTheWholeHud) 
 
       std::vector<UiRect> rects;
       for (const char* name : kHud) {
-        const GameObject* o = world->Find(name);
+        GameObject* o = world->Find("HUD")->FindChild(name);
         ASSERT_NE(o, nullptr) << name;
+        o->SetActive(true);
         rects.push_back(o->GetComponent<RectTransform>()->ScreenRect(Screen::size()));
         EXPECT_TRUE(Inside(rects.back(), {0, 0}, Screen::size())) << name << " inside the view";
       }
@@ -133,7 +138,9 @@ TEST_F(ScreenFit, TheHudKeepsOutOfTheSafeInsetsAndBackdropsStillCoverTheScreen) 
   auto world = Play(5);
   const Vec2 view = Screen::size();
   for (const char* name : kHud) {
-    const UiRect r = world->Find(name)->GetComponent<RectTransform>()->ScreenRect(view);
+    GameObject* o = world->Find("HUD")->FindChild(name);
+    ASSERT_NE(o, nullptr) << name;
+    const UiRect r = o->GetComponent<RectTransform>()->ScreenRect(view);
     EXPECT_TRUE(Inside(r, {notch.left, notch.top}, {view.x - notch.right, view.y - notch.bottom})) << name;
   }
   GameObject* pause = world->Find("HUD")->FindChild("PausePanel");

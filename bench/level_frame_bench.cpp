@@ -60,7 +60,7 @@ FrameFigures Play(const std::string& scene, int maxFrames, bool toTheEnd) {
   double worst = 0;
   for (int frame = 0; frame < maxFrames; ++frame) {
     play.Think();
-    const long long loadsBefore = play.world().sceneLoads();
+    const std::uint64_t loadsBefore = play.world().sceneLoads();
     const double box2dBefore = physics.stepSeconds();
     const std::uint64_t allocsBefore = test::ThreadAllocations();
     const auto t0 = Clock::now();

@@ -35,7 +35,7 @@ TEST(SteadyLevelFrame, AllocatesNothing) {
     for (int frame = 0; frame < kMaxFrames && !play.Left(); ++frame) {
       play.Think();
       const bool pressed = !world.input().pending().empty();
-      const long long loads = world.sceneLoads();
+      const std::uint64_t loads = world.sceneLoads();
       const std::uint64_t created = world.objectsCreated();
       const std::uint64_t triggers = world.physics().triggerChanges(), sequences = world.sequencesStarted();
       const std::uint64_t hierarchy = world.hierarchyVersion();

@@ -42,7 +42,7 @@ add_test(NAME docs_scene_keys_current
 set_tests_properties(docs_scene_keys_current PROPERTIES LABELS cli)
 
 # The game from a fresh save with no --scene: the menu, then levels 1 to 3 by the menu's buttons,
-# the save's coins the sum of what the levels bank alone, two runs alike. The whole game (to level
+# the save's coins the sum of what the levels bank, two runs alike. The whole game (to level
 # 32 and the finish panel) runs with `scripts/test.sh --full`.
 add_test(NAME cli_whole_game COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/run_whole_game.sh $<TARGET_FILE:tetherline>)
 set_tests_properties(cli_whole_game PROPERTIES LABELS cli TIMEOUT 600)

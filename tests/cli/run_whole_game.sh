@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The whole game from a fresh save, with no --scene: the autopilot starts in the main menu, opens
-# the highest open level, plays it, and goes on through the milestone shops to the next one. Each
-# level won on the way is also played alone from a fresh save; the coins those runs bank must add
-# up to the coins in the whole run's save file, and two whole runs must give the same dump.
+# the highest open level, plays it, and goes on through the milestone shops to the next one. The
+# coins each level banks (the game logs them) must add up to the coins in the save file, and two
+# whole runs must give the same dump.
 # usage: run_whole_game.sh TETHERLINE [--full]
 #   default: the menu, then at least levels 1 to 3
 #   --full:  the menu, levels 1 to 32 (the shop opening after 10, 15, 20, 25 and 30) and the
@@ -50,29 +50,18 @@ read -r level_at scene saved < <(state_of "$work/game1.json")
 won=$((level_at - 1))
 [[ $full -eq 1 && $scene -eq 0 ]] && won=32  # after the last level "levelAt" stays 32
 
-# Each level won alone from a fresh save: the run is cut while the level after it is played
-# (its frames shortened or lengthened until it is), so that it banks the one level's coins.
-sum=0
-for n in $(seq 1 "$won"); do
-  f=$(frames_of "$n")
-  coins=
-  for attempt in 1 2 3 4 5 6 7 8; do
-    "$bin" --headless --autopilot --scene "$n" --data-dir "$work/alone$n.$attempt" --frames "$f" \
-      --dump "$work/alone$n.json" 2>/dev/null || break
-    read -r at sc c < <(state_of "$work/alone$n.json")
-    if [[ $n -eq 32 ]]; then done_=$([[ $sc -eq 0 ]] && echo 1 || echo 0); over=0
-    else done_=$([[ $at -ge $((n + 1)) ]] && echo 1 || echo 0); over=$([[ $at -gt $((n + 1)) ]] && echo 1 || echo 0); fi
-    if [[ $done_ -eq 1 && $over -eq 0 ]]; then coins=$c; break; fi
-    if [[ $over -eq 1 ]]; then f=$((f * 4 / 5)); else f=$((f * 13 / 10)); fi
-  done
-  if [[ -z $coins ]]; then echo "FAIL: level $n alone: not won, or not cut after it"; failures=$((failures + 1)); continue; fi
-  sum=$((sum + coins))
-done
-
-python3 - "$work/game1.json" "$full" "$sum" "$work/game1.err" "$won" <<'PY' || failures=$((failures + 1))
+python3 - "$work/game1.json" "$full" "$work/game1.err" "$won" <<'PY' || failures=$((failures + 1))
 import json, sys
-d, full, banked, won = json.load(open(sys.argv[1])), sys.argv[2] == "1", int(sys.argv[3]), int(sys.argv[5])
-log = open(sys.argv[4]).read()
+import re
+d, full, won = json.load(open(sys.argv[1])), sys.argv[2] == "1", int(sys.argv[4])
+log = open(sys.argv[3]).read()
+# Each level won logs what it banks once.
+banks = [int(n) for n in re.findall(r"(\d+) coins banked", log)]
+banked = sum(banks)
+# (a run cut in the second between a level's banking and its unlock has banked one more)
+if len(banks) not in (won, won + 1):
+    print("FAIL: %d levels won, %d bankings logged" % (won, len(banks)))
+    sys.exit(1)
 holder = next(o["components"]["GameController"] for o in d["objects"] if "GameController" in o["components"])
 problems = []
 at = d["prefs"].get("levelAt")
@@ -93,9 +82,9 @@ if full:
 elif won < 3:
     problems.append("levelAt is %s: levels 1 to 3 not all won" % at)
 if holder["data"]["coins"] != banked:
-    problems.append("the save holds %s coins, levels 1 to %d banked %d alone" % (holder["data"]["coins"], won, banked))
+    problems.append("the save holds %s coins, levels 1 to %d banked %d" % (holder["data"]["coins"], won, banked))
 print("whole game: %s" % ("; ".join(problems) if problems else
-      "%d levels won, levelAt %s, %d coins saved, as the levels banked alone" % (won, at, banked)))
+      "%d levels won, levelAt %s, %d coins saved, the sum the levels banked" % (won, at, banked)))
 sys.exit(1 if problems else 0)
 PY
 

@@ -53,7 +53,8 @@ problems = []
 if paused["scene"]["index"] != 1: problems.append("the paused run left level 1: %s" % paused["scene"])
 if paused["timeScale"] != 0: problems.append("focus lost: time scale %s, expected 0" % paused["timeScale"])
 if not shown(panel(paused)): problems.append("focus lost: the pause panel is hidden")
-if resumed["timeScale"] != 1: problems.append("after Esc: time scale %s, expected 1" % resumed["timeScale"])
+# Resumed, time runs again: at 1, or slower once a fast machine has reached the finish's slow motion.
+if resumed["timeScale"] <= 0: problems.append("after Esc: time scale %s, expected it running" % resumed["timeScale"])
 if shown(panel(resumed)): problems.append("after Esc: the pause panel still shows")
 # Both runs stood still from the focus loss; the resumed one played on for 5 s of real time more.
 if paused["time"] < 0.05: problems.append("paused at %.2f s: no play before the pause" % paused["time"])

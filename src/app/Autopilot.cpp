@@ -237,8 +237,8 @@ void Autopilot::NavigateMenu(Input& input, Vec2 screenSize) {
 }
 
 void Autopilot::Think(Input& input, Vec2 screenSize) {
-  if (world_.activeSceneIndex() != lastScene_) {
-    lastScene_ = world_.activeSceneIndex();
+  if (world_.sceneLoads() != lastLoad_) {
+    lastLoad_ = world_.sceneLoads();
     menuWaitFrom_ = -1;
     menuClickDown_ = false;
     holding_ = false;

@@ -10,6 +10,7 @@
 // hazard is about to be hit) and when to press "Continue". In the main menu it goes on to
 // the next level the way a player would: the shop's "Back", "Play", the highest open level.
 // Throws and swings are foreseen by the physics layer's own path prediction.
+#include <cstdint>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -79,7 +80,8 @@ class Autopilot {
     Vec2 at;
   };
   std::vector<ShownButton> shown_;  // the menu's buttons on screen, kept to spare allocations
-  long long lastScene_ = -1;
+  // Scene loads seen so far: every load (a reload too) drops what the pilot knew of the old scene.
+  std::uint64_t lastLoad_ = 0;
   bool finishSeen_ = false;  // the big coin has shown in this scene: the finish is on
   // Developers: TETHER_AUTOPILOT_TRACE=N prints what the autopilot sees every N frames.
   bool trace_ = std::getenv("TETHER_AUTOPILOT_TRACE") != nullptr;

@@ -3,7 +3,7 @@ add_test(NAME cli_contract
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/run_cli_tests.sh $<TARGET_FILE:tetherline> ${CMAKE_CURRENT_SOURCE_DIR}/data)
 set_tests_properties(cli_contract PROPERTIES LABELS cli TIMEOUT 300)
 
-# The autopilot finishes levels 1 to 5 and the progress is banked, saved and loaded again.
+# The autopilot finishes levels 1 to 5 and the introduction levels 7, 12 and 17, and the progress is banked, saved and loaded again.
 add_test(NAME cli_autopilot_levels COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/run_autopilot_tests.sh $<TARGET_FILE:tetherline>)
 set_tests_properties(cli_autopilot_levels PROPERTIES LABELS cli TIMEOUT 600)
 
@@ -40,3 +40,9 @@ add_test(NAME docs_scene_keys_current
   COMMAND sh -c "\"$1\" --list-components | diff -u \"$2\" - && echo 'docs/scene-keys.md is current'" _
     $<TARGET_FILE:tetherline> ${PROJECT_SOURCE_DIR}/docs/scene-keys.md)
 set_tests_properties(docs_scene_keys_current PROPERTIES LABELS cli)
+
+# The game from a fresh save with no --scene: the menu, then levels 1 to 3 by the menu's buttons,
+# the save's coins the sum of what the levels bank, two runs alike. The whole game (to level
+# 32 and the finish panel) runs with `scripts/test.sh --full`.
+add_test(NAME cli_whole_game COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/run_whole_game.sh $<TARGET_FILE:tetherline>)
+set_tests_properties(cli_whole_game PROPERTIES LABELS cli TIMEOUT 600)

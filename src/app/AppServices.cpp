@@ -73,7 +73,7 @@ AppServices::AppServices(World& world, Platform& platform, const CommandLine& op
       if (!b || !o.activeInHierarchy()) return false;
       at = ScreenCenter(*b, impl->platform.ScreenSize());
       return true;
-    });
+    }, !options.input);
   }
 }
 

@@ -20,6 +20,7 @@
 #include "platform/ui/Text.h"
 #include "player/ManaBar.h"
 #include "player/Player.h"
+#include "progress/GameplayController.h"
 #include "progress/Hazard.h"
 
 namespace tether {
@@ -66,7 +67,8 @@ bool SwingIsClear(const Rigidbody2D& body, const Joint2D* attach, const std::vec
 
 }  // namespace
 
-Autopilot::Autopilot(World& world, ButtonLocator locate) : world_(world), locate_(std::move(locate)) {}
+Autopilot::Autopilot(World& world, ButtonLocator locate, bool navigateMenus)
+    : world_(world), locate_(std::move(locate)), navigateMenus_(navigateMenus) {}
 Autopilot::Autopilot(Autopilot&&) noexcept = default;
 Autopilot::~Autopilot() = default;
 
@@ -184,9 +186,61 @@ bool Autopilot::UseShield(Input& input, Vec2 p, const std::vector<Box>& hazards)
   return true;
 }
 
+void Autopilot::NavigateMenu(Input& input, Vec2 screenSize) {
+  const double now = world_.clock().realtimeSinceStartup();
+  if (menuClickDown_) {
+    input.QueuePointer(false, clickAt_);
+    menuClickDown_ = false;
+    menuWaitFrom_ = now;
+    return;
+  }
+  // Panels slide in and out: look again a second after the scene starts or after a click.
+  if (menuWaitFrom_ < 0) menuWaitFrom_ = now;
+  if (now - menuWaitFrom_ < 1.0) return;
+  using Shown = ShownButton;
+  std::vector<Shown>& shown = shown_;
+  shown.clear();
+  for (GameObject* o : world_.AllObjects()) {
+    Button* b = o->activeInHierarchy() ? o->GetComponent<Button>() : nullptr;
+    Vec2 at;
+    if (!b || !b->interactable || !locate_(*o, at)) continue;
+    if (at.x < 0 || at.y < 0 || at.x > screenSize.x || at.y > screenSize.y) continue;  // a parked panel
+    shown.push_back({b, at});
+  }
+  auto find = [&](std::string_view label) -> const Shown* {
+    for (const Shown& s : shown) {
+      if (LabelReads(*s.button, label)) return &s;
+    }
+    return nullptr;
+  };
+  if (find("Close")) return;  // the finish panel: the game is won
+  const Shown* pick = nullptr;
+  int best = 0;
+  for (const Shown& s : shown) {
+    for (const Text* t : s.button->gameObject()->GetComponentsInChildren<Text>()) {
+      const std::string& label = t->text;
+      if (label.empty() || label.size() > 2 || !std::all_of(label.begin(), label.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        continue;
+      }
+      if (const int n = std::atoi(label.c_str()); n > best) {
+        best = n;
+        pick = &s;
+      }
+    }
+  }
+  if (!pick) pick = find("Back");
+  if (!pick) pick = find("Play");
+  if (!pick) return;
+  clickAt_ = pick->at;
+  input.QueuePointer(true, clickAt_);
+  menuClickDown_ = true;
+}
+
 void Autopilot::Think(Input& input, Vec2 screenSize) {
-  if (world_.activeSceneIndex() != lastScene_) {
-    lastScene_ = world_.activeSceneIndex();
+  if (world_.sceneLoads() != lastLoad_) {
+    lastLoad_ = world_.sceneLoads();
+    menuWaitFrom_ = -1;
+    menuClickDown_ = false;
     holding_ = false;
     tapStage_ = clickStage_ = cooldown_ = 0;
     finishSeen_ = false;
@@ -201,6 +255,8 @@ void Autopilot::Think(Input& input, Vec2 screenSize) {
   grapplinggun* hook = grapplinggun::instance.Get();
   if (!player || !hook || !player->rg) {
     if (holding_) Release(input);
+    // The main menu: a scene without a level controller.
+    if (!player && navigateMenus_ && !GameplayController::instance.Exists()) NavigateMenu(input, screenSize);
     return;
   }
   if (!swingChosen_) {

@@ -7,8 +7,10 @@
 // Each frame it looks at the character and decides whether to press (hook the hinge the hook
 // would take), when to let go (the throw clears the hazards and reaches another hinge or safe
 // ground), when to double-tap (the big coin is in dash reach), when to raise a bought shield (a
-// hazard is about to be hit) and when to press "Continue".
+// hazard is about to be hit) and when to press "Continue". In the main menu it goes on to
+// the next level the way a player would: the shop's "Back", "Play", the highest open level.
 // Throws and swings are foreseen by the physics layer's own path prediction.
+#include <cstdint>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -26,11 +28,15 @@ class Rigidbody2D;
 class SwingPilot;
 class World;
 
+class Button;
+
 class Autopilot {
  public:
   /// `findButtonCenter` gives the screen centre of an active button object, false when hidden.
   using ButtonLocator = std::function<bool(GameObject& button, Vec2& screenCenter)>;
-  Autopilot(World& world, ButtonLocator locate);
+  /// `navigateMenus`: whether it also goes on through the main menu (off while an input script
+  /// drives the menu).
+  Autopilot(World& world, ButtonLocator locate, bool navigateMenus = true);
   Autopilot(Autopilot&&) noexcept;
   ~Autopilot();
 
@@ -48,6 +54,9 @@ class Autopilot {
                    const std::vector<Vec2>& hinges, float gripReach = -1) const;
   std::vector<Box> Hazards() const;
   bool ClickContinue(Input& input);
+  /// In a scene without a character (the main menu): closes a shop that opened by itself, opens
+  /// the level list and starts the highest open level; stops at the finish panel.
+  void NavigateMenu(Input& input, Vec2 screenSize);
   /// Raises a bought shield when a hazard is about to be hit; true while its click runs.
   bool UseShield(Input& input, Vec2 position, const std::vector<Box>& hazards);
 
@@ -63,7 +72,16 @@ class Autopilot {
   bool shieldClick_ = false;  // the shield button is pressed; released next frame
   Vec2 clickAt_;
   double panelSeenAt_ = -1;  // real time at which the level-finished panel was first seen
-  long long lastScene_ = -1;
+  double menuWaitFrom_ = -1;  // real time of the scene's start or of the last menu click
+  bool menuClickDown_ = false;
+  bool navigateMenus_ = true;
+  struct ShownButton {
+    Button* button;
+    Vec2 at;
+  };
+  std::vector<ShownButton> shown_;  // the menu's buttons on screen, kept to spare allocations
+  // Scene loads seen so far: every load (a reload too) drops what the pilot knew of the old scene.
+  std::uint64_t lastLoad_ = 0;
   bool finishSeen_ = false;  // the big coin has shown in this scene: the finish is on
   // Developers: TETHER_AUTOPILOT_TRACE=N prints what the autopilot sees every N frames.
   bool trace_ = std::getenv("TETHER_AUTOPILOT_TRACE") != nullptr;

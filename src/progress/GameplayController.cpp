@@ -232,6 +232,7 @@ void GameplayController::BankCoins() {
   if (!gc || coinsBanked_) return;
   coinsBanked_ = true;
   gc->coins = WrappingAdd(gc->coins, coins);
+  Log::Info(std::to_string(coins) + " coins banked");
   gc->Save();
 }
 

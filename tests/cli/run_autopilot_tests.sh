@@ -15,7 +15,7 @@ for level in 1 2 3 4 5; do
       --dump "$work/l$level.json" 2>"$work/err$level.txt"; then
     echo "FAIL: level $level run failed"; cat "$work/err$level.txt"; failures=$((failures + 1)); continue
   fi
-  next=$((level + 1)); [[ $level -eq 5 ]] && next=0  # the last level made so far returns to the title
+  next=$((level + 1))
   python3 - "$work/l$level.json" "$level" "$next" <<'PY' || failures=$((failures + 1))
 import json, sys
 dump, level, nxt = json.load(open(sys.argv[1])), int(sys.argv[2]), int(sys.argv[3])
@@ -36,12 +36,11 @@ PY
 done
 
 # The introduction levels of the other swing mechanics (hinge hook, spider thread, wrapping
-# rope), started by path until the levels between them are made: each is finished from a fresh
-# save, its coins banked, and the exit leads back to the title.
+# rope): each is finished from a fresh save, its coins banked, and the exit leads to the next level.
 scenes="$(dirname "$bin")/assets/scenes"
 for level in 07 12 17; do
   data="$work/intro$level"
-  if ! "$bin" --headless --autopilot --scene "$scenes/level$level.json" --data-dir "$data" --frames 1500 \
+  if ! "$bin" --headless --autopilot --scene "level$level" --data-dir "$data" --frames 1500 \
       --dump "$work/intro$level.json" 2>"$work/intro$level.txt"; then
     echo "FAIL: level $level run failed"; cat "$work/intro$level.txt"; failures=$((failures + 1)); continue
   fi
@@ -50,8 +49,8 @@ import json, sys
 dump, level = json.load(open(sys.argv[1])), int(sys.argv[2])
 holder = next(o["components"]["GameController"] for o in dump["objects"] if "GameController" in o["components"])
 problems = []
-if dump["scene"]["index"] != 0:
-    problems.append("scene %s loaded, expected the title" % dump["scene"])
+if dump["scene"]["index"] != level + 1:
+    problems.append("scene %s loaded, expected level %d" % (dump["scene"], level + 1))
 # More than the big coin's 10: the coins on the way were taken too, and none was lost to a death.
 if holder["coins"] <= 10 or holder["data"]["coins"] != holder["coins"]:
     problems.append("coins not banked and saved: holder %s, file %s" % (holder["coins"], holder["data"]["coins"]))

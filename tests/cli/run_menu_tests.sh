@@ -65,7 +65,8 @@ cat >"$work/buy.txt" <<'SCRIPT'
 1370 click PlayButton
 1400 click LevelButton 1
 SCRIPT
-run "$work/shop" "$work/shop-open.json" --autopilot --scene "$scenes/test_milestone15.json" --frames 1290
+: >"$work/none.txt"  # a script (here an empty one) drives the menu: the autopilot leaves the shop open
+run "$work/shop" "$work/shop-open.json" --autopilot --scene "$scenes/test_milestone15.json" --frames 1290 --input "$work/none.txt"
 check "$work/shop-open.json" 'd["scene"]["index"] == 0 and comp("ShopPanel", "RectTransform")["anchoredPosition"] == [0, 0]
   and holder["coins"] >= 400' "the milestone returns to the menu with its shop panel open"
 mono "$work/WriteGameData.exe" "$work/shop/GameData.dat" shop

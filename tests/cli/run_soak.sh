@@ -30,7 +30,13 @@ mapfile -t levels < <(python3 -c "
 import json, sys
 print('\n'.join(json.load(open(sys.argv[1]))['scenes'][1:]))" "$assets/project.json")
 for level in "${levels[@]}"; do
-  "$bin" --headless --autopilot --scene "$level" --frames 1300 --data-dir "$work/play" \
+  # A second per 6 m of course and 25 s for the finish and its panel.
+  frames=$(python3 -c "
+import json, sys
+d = json.load(open(sys.argv[1]))
+print(int((next(o['position'][0] for o in d['objects'] if o.get('template') == 'WallDetect') / 6 + 25) * 60))" \
+    "$assets/scenes/$level.json")
+  "$bin" --headless --autopilot --scene "$level" --frames "$frames" --data-dir "$work/play" \
     --dump "$work/$level.json" 2>"$work/err.txt"
   clean "autopilot on $level" "$work/err.txt" $? || continue
   python3 - "$work/$level.json" "$level" <<'PY' || fail "the autopilot did not finish $level"

@@ -355,6 +355,180 @@ def level17():
     return lv, {"mechanic": ROPE}
 
 
+# --- Levels 6 to 32: courses put together from the layouts levels 1 to 5, 7, 12 and 17 teach ----
+# Each piece is a stretch the character is known to get through from the one before it: a hinge
+# (or a pad and its hinge hook, a red target, a rock) and what waits under or after it. A piece
+# returns where the next one starts.
+
+def hook_piece(lv, h, kind):
+    """A grappling-hook stretch starting with a hinge at x = h (the spacings of levels 2 to 5)."""
+    if kind == "spikes":
+        lv.hinge(h, 5.2)
+        lv.spikes(h + 1, h + 7)
+        nxt = h + 12
+    elif kind == "field":  # a long spike field under a lower hinge
+        lv.hinge(h, 4.7)
+        lv.spikes(h - 1, h + 7)
+        nxt = h + 11
+    elif kind == "hammer":
+        lv.hinge(h, 5.2)
+        lv.hammer(h + 5, 0.9, speed=70, limit=40)
+        nxt = h + 14
+    elif kind == "blade":
+        lv.hinge(h, 5.2)
+        lv.blade(h + 7, -3.2, half=2.0, speed=3)
+        nxt = h + 13
+    elif kind == "cannon":
+        lv.hinge(h, 4.7)
+        lv.spikes(h + 2, h + 8)
+        lv.cannon(h + 7, rate=2.5)
+        nxt = h + 11
+    elif kind == "enemy":
+        lv.hinge(h, 5.2)
+        lv.enemy(h + 7)
+        nxt = h + 13
+    elif kind == "chain":
+        lv.hinge(h, 4.7)
+        lv.spikes(h, h + 6)
+        lv.chain(h + 9, 7.5)
+        nxt = h + 12
+    elif kind == "rest":  # coins on open ground
+        lv.hinge(h, 4.7)
+        lv.coin_row(h + 3, h + 9, -3.2)
+        nxt = h + 12
+    else:
+        raise ValueError(kind)
+    lv.coins([((h + nxt) / 2, 1.0)])
+    return nxt
+
+
+def hook_level(number, title, kinds):
+    lv = Level(number, title)
+    lv.jumper(2)
+    lv.hinge(9, 4.7)
+    lv.spikes(8, 18)
+    lv.coins([(5.1, 1.7), (9.9, 7), (14.8, 3.5)])
+    x = 21
+    for kind in kinds:
+        x = hook_piece(lv, x, kind)
+    lv.hinge(x, 4.7)
+    lv.coin_row(x + 4, x + 10, -3.2)
+    lv.orb(x + 8, -3.2)
+    lv.ground(-20, x + 14)
+    lv.finish(x + 14)
+    decorate(lv, -20, x + 60)
+    return lv, {}
+
+
+def hinge_hook_level(number, title, gaps):
+    """Jump pads and hinge hooks (level 7); `gaps` are the distances from one pad to the next."""
+    lv = Level(number, title)
+    x = 4
+    for gap in gaps:
+        lv.pad(x)
+        lv.hook_hinge(x + 7, 2.8)
+        lv.spikes(x + 5, x + 12)
+        lv.coins([(x + 7, -0.4)])
+        x += gap
+    lv.coin_row(x + 6, x + 12, -3.2)
+    lv.orb(x + 10, -3.2)
+    lv.ground(-20, x + 16)
+    lv.finish(x + 16)
+    decorate(lv, -20, x + 60)
+    return lv, {"canPlay": False, "mechanic": HINGE_HOOK}
+
+
+def spider_level(number, title, targets):
+    """Red targets over spikes (level 12); `targets` are (gap from the one before, height)."""
+    lv = Level(number, title)
+    lv.add("SpiderTip", 0, -40, name="SpiderTip", components=[
+        {"type": "SpiderRope", "origin": "Level/Player", "pull_force": 9, "stayTime": 0.6}])
+    x = 0
+    for gap, y in targets:
+        x += gap
+        lv.red_point(x, y)
+        lv.spikes(x - 4, x + 4)
+        lv.coins([(x, y - 1.6)])
+    lv.coin_row(x + 6, x + 12, -3.2)
+    lv.orb(x + 10, -3.2)
+    lv.ground(-20, x + 18)
+    lv.finish(x + 18)
+    decorate(lv, -20, x + 60)
+    return lv, {"mechanic": SPIDER}
+
+
+def rope_level(number, title, kinds):
+    """Jump pads and rocks (level 17): "rock", "peg" (the rope wraps on it) or "high" (a climb)."""
+    lv = Level(number, title)
+    lv.add("RopeAnchor", 0, -40, name="RopeAnchor")
+    x = 4
+    for kind in kinds:
+        lv.pad(x)
+        if kind == "rock":
+            lv.rock(x + 9, 5.1, 5, 1.2)
+            lv.spikes(x + 4, x + 13)
+            x += 22
+        elif kind == "peg":
+            lv.rock(x + 9, 5.1, 5, 1.2)
+            lv.rock(x + 8.3, 3.1, 0.6, 0.6)
+            lv.spikes(x + 4, x + 12)
+            x += 24
+        elif kind == "high":
+            lv.rock(x + 9, 6.2, 5, 1.2)
+            lv.spikes(x + 4, x + 14)
+            x += 24
+        else:
+            raise ValueError(kind)
+    lv.coin_row(x, x + 10, -3.2)
+    lv.orb(x + 8, -3.2)
+    lv.ground(-20, x + 16)
+    lv.finish(x + 16)
+    decorate(lv, -20, x + 60)
+    return lv, {"mechanic": ROPE}
+
+
+# The order in which the hazards come: each appears alone first (levels 2 to 5), then mixed.
+MIX = ["spikes", "hammer", "blade", "cannon", "enemy", "chain", "field"]
+
+# Levels 6 to 32: the kind of course and its name. The pieces of each course are in layouts.json,
+# grown by fit_layouts.py one piece at a time, keeping only pieces the autopilot gets through.
+BUILDERS = {"hook": hook_level, "hinge": hinge_hook_level, "spider": spider_level, "rope": rope_level}
+LATER_LEVELS = {
+    6: ("hook", "a review of the first five at a faster pace"),
+    8: ("hinge", "the hinge hook again: more arms, one after the other"),
+    9: ("hook", "back to the grappling hook: every hazard in a new order"),
+    10: ("hook", "the first milestone"),
+    11: ("hook", "a calm level before the camera looks further ahead"),
+    13: ("spider", "the spider thread: targets in a row"),
+    14: ("hook", "a longer mix after the spider thread"),
+    15: ("hook", "the second milestone: everything so far"),
+    16: ("hook", "a review before the wrapping rope"),
+    18: ("rope", "the wrapping rope: longer climbs"),
+    19: ("spider", "the spider thread over longer spike rows"),
+    20: ("hook", "the third milestone"),
+    21: ("hinge", "the hinge hook: a long row of arms"),
+    22: ("spider", "the spider thread: a long row of targets"),
+    23: ("rope", "the wrapping rope: pegs and high rocks"),
+    24: ("hook", "the grappling hook at full length"),
+    25: ("hook", "the fourth milestone: the last level whose hinges hold for ever"),
+    26: ("hook", "breaking hinges: let go before they crack through"),
+    27: ("hook", "breaking hinges, a longer course"),
+    28: ("hook", "breaking hinges, longer still"),
+    29: ("hook", "breaking hinges and enemies"),
+    30: ("hook", "the last milestone"),
+    31: ("hook", "the long way"),
+    32: ("hook", "the end: everything, once more"),
+}
+
+
+def later_levels():
+    with open(os.path.join(os.path.dirname(__file__), "layouts.json")) as f:
+        layouts = json.load(f)
+    for number, (kind, title) in LATER_LEVELS.items():
+        pieces = [tuple(p) if isinstance(p, list) else p for p in layouts[str(number)]]
+        yield BUILDERS[kind](number, title, pieces)
+
+
 def main():
     for name, body in (templates.all_templates() | menu.star_fx_templates()).items():
         with open(os.path.join(ROOT, "templates", f"{name}.json"), "w") as f:
@@ -362,6 +536,8 @@ def main():
             f.write("\n")
     for make in (level1, level2, level3, level4, level5, level7, level12, level17):
         lv, settings = make()
+        lv.write(settings)
+    for lv, settings in later_levels():
         lv.write(settings)
     for make, file_name in ((test_milestone, "test_milestone15.json"), (test_spike, "test_spike.json")):
         lv, settings = make()
@@ -371,4 +547,5 @@ def main():
         f.write("\n")
 
 
-main()
+if __name__ == "__main__":
+    main()

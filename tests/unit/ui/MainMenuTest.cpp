@@ -119,12 +119,12 @@ TEST_F(MainMenuScene, ALevelThatIsNotInTheBuildIsRefusedWithAMessage) {
   MakeWorld();
   Prefs().SetInt("levelAt", 32);
   OpenMenu();
-  menu->LevelSelect("level31");
+  menu->LevelSelect("level33");
   Seconds(1);
   EXPECT_EQ(world->activeSceneIndex(), 0) << "the menu stays";
   bool said = false;
   for (const auto& line : Log::Lines())
-    said |= line.level == LogLevel::Error && line.text.find("level31") != std::string::npos;
+    said |= line.level == LogLevel::Error && line.text.find("level33") != std::string::npos;
   EXPECT_TRUE(said);
 }
 

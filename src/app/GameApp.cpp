@@ -17,6 +17,7 @@
 #include "platform/scene/Assets.h"
 #include "platform/scene/DataError.h"
 #include "platform/scene/StateDump.h"
+#include "platform/system/DurableWriter.h"
 #include "platform/system/Platform.h"
 #include "platform/system/Preferences.h"
 
@@ -198,6 +199,8 @@ int Run(const CommandLine& options, const char* argv0) {
   }
 
   if (recorder && !recorder->Save()) Log::Error("cannot write the input recording " + *options.record);
+  // Saves handed to the writer thread are on disk, and their failures logged, before the dump.
+  DurableWriter::Shared().Flush();
   if (options.dump) {
     std::ofstream out(*options.dump, std::ios::binary | std::ios::trunc);
     out << DumpWorld(world, app.Preferences()).dump(2) << "\n";
@@ -210,6 +213,7 @@ int Run(const CommandLine& options, const char* argv0) {
   if (const auto window = platform->Window(); window && world.services().prefs) {
     RememberWindow(*world.services().prefs, *window);
   }
+  DurableWriter::Shared().Shutdown();
   return 0;
 }
 

@@ -12,10 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -137,10 +136,15 @@ std::string RepeatedLayout(const std::string& level, int copies) {
       if (!placed && c > 0) continue;  // the controllers and the level base come once
       if (o.value("template", "") == "Level" && o.contains("overrides")) {
         // The character and the camera may travel the whole repeated length.
+        // The finish line, where the level places it, moves to the last copy.
+        const float shift = static_cast<float>(copies - 1) * period;
         for (auto& [child, changes] : o["overrides"].items()) {
-          for (auto& comp : changes["components"]) {
-            if (comp.contains("maxX")) comp["maxX"] = comp["maxX"].get<float>() + static_cast<float>(copies - 1) * period;
+          if (changes.contains("components")) {
+            for (auto& comp : changes["components"]) {
+              if (comp.contains("maxX")) comp["maxX"] = comp["maxX"].get<float>() + shift;
+            }
           }
+          if (changes.contains("position")) changes["position"][0] = changes["position"][0].get<float>() + shift;
         }
       }
       const bool finishSet = o.value("template", "") == "WallDetect";
@@ -211,13 +215,22 @@ int main(int argc, char** argv) {
   }
   // Loads first, while this process has loaded nothing.
   benchmark::RegisterBenchmark(("FirstLoad/" + levels.front()).c_str(), BM_FirstLoadAndReload, levels.front())
-      ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+      ->Iterations(1)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
   for (const std::string& level : levels) {
     benchmark::RegisterBenchmark(("Level/" + level).c_str(), BM_LevelPlaythrough, level)
-        ->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
   }
   benchmark::RegisterBenchmark(("Growth/" + levels.back()).c_str(), BM_Growth, levels.back())
-      ->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+      ->Arg(1)
+      ->Arg(4)
+      ->Arg(16)
+      ->Iterations(1)
+      ->UseManualTime()
+      ->Unit(benchmark::kMicrosecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 }

@@ -5,6 +5,7 @@
 // operator new), draw calls. Besides: the growth of a frame with the level (one layout repeated
 // 1×, 4× and 16×) and a level's first load against a reload.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,10 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -28,6 +28,12 @@ using namespace tether;
 using test::LevelPlaythrough;
 using Clock = std::chrono::steady_clock;
 
+double ThreadCpuMicroseconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
+
 const char* const kDataDir = "/tmp/tetherline-bench";
 // A level is played to its end; a run that does not get there in this many frames stops here.
 constexpr int kMaxFrames = 60 * 90;
@@ -35,7 +41,9 @@ constexpr int kMaxFrames = 60 * 90;
 std::shared_ptr<Assets> BenchAssets() { return std::make_shared<Assets>(TETHER_BENCH_ASSETS); }
 
 struct FrameFigures {
-  std::vector<double> frameUs;  // steady frames of play (no scene load inside)
+  std::vector<double> frameUs;     // steady frames of play (no scene load inside)
+  std::vector<double> frameCpuUs;  // the same frames in this thread's CPU time: what a busy machine's
+                                   // scheduler takes away from a frame does not count here
   std::vector<double> drawCalls;
   std::uint64_t allocations = 0, framesWithAllocations = 0;
   double box2dUs = 0, totalUs = 0;
@@ -63,9 +71,11 @@ FrameFigures Play(const std::string& scene, int maxFrames, bool toTheEnd) {
     const std::uint64_t loadsBefore = play.world().sceneLoads();
     const double box2dBefore = physics.stepSeconds();
     const std::uint64_t allocsBefore = test::ThreadAllocations();
+    const double cpu0 = ThreadCpuMicroseconds();
     const auto t0 = Clock::now();
     play.Frame();
     const auto t1 = Clock::now();
+    const double cpuUs = ThreadCpuMicroseconds() - cpu0;
     const std::uint64_t allocs = test::ThreadAllocations() - allocsBefore;
     if (play.world().sceneLoads() != loadsBefore) {
       if (toTheEnd && play.Left()) {
@@ -80,6 +90,7 @@ FrameFigures Play(const std::string& scene, int maxFrames, bool toTheEnd) {
       f.worstFrame = frame;
     }
     f.frameUs.push_back(us);
+    f.frameCpuUs.push_back(cpuUs);
     f.totalUs += us;
     f.box2dUs += (physics.stepSeconds() - box2dBefore) * 1e6;
     f.allocations += allocs;
@@ -97,6 +108,7 @@ void Report(benchmark::State& state, const FrameFigures& f) {
   state.counters["median_us"] = Percentile(f.frameUs, 0.5);
   state.counters["p99_us"] = Percentile(f.frameUs, 0.99);
   state.counters["max_us"] = Percentile(f.frameUs, 1.0);
+  state.counters["max_cpu_us"] = Percentile(f.frameCpuUs, 1.0);
   state.counters["max_at_frame"] = f.worstFrame;
   state.counters["allocs_per_frame"] = static_cast<double>(f.allocations) / n;
   state.counters["frames_allocating"] = static_cast<double>(f.framesWithAllocations);
@@ -137,10 +149,15 @@ std::string RepeatedLayout(const std::string& level, int copies) {
       if (!placed && c > 0) continue;  // the controllers and the level base come once
       if (o.value("template", "") == "Level" && o.contains("overrides")) {
         // The character and the camera may travel the whole repeated length.
+        // The finish line, where the level places it, moves to the last copy.
+        const float shift = static_cast<float>(copies - 1) * period;
         for (auto& [child, changes] : o["overrides"].items()) {
-          for (auto& comp : changes["components"]) {
-            if (comp.contains("maxX")) comp["maxX"] = comp["maxX"].get<float>() + static_cast<float>(copies - 1) * period;
+          if (changes.contains("components")) {
+            for (auto& comp : changes["components"]) {
+              if (comp.contains("maxX")) comp["maxX"] = comp["maxX"].get<float>() + shift;
+            }
           }
+          if (changes.contains("position")) changes["position"][0] = changes["position"][0].get<float>() + shift;
         }
       }
       const bool finishSet = o.value("template", "") == "WallDetect";
@@ -211,13 +228,22 @@ int main(int argc, char** argv) {
   }
   // Loads first, while this process has loaded nothing.
   benchmark::RegisterBenchmark(("FirstLoad/" + levels.front()).c_str(), BM_FirstLoadAndReload, levels.front())
-      ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+      ->Iterations(1)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
   for (const std::string& level : levels) {
     benchmark::RegisterBenchmark(("Level/" + level).c_str(), BM_LevelPlaythrough, level)
-        ->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
   }
   benchmark::RegisterBenchmark(("Growth/" + levels.back()).c_str(), BM_Growth, levels.back())
-      ->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+      ->Arg(1)
+      ->Arg(4)
+      ->Arg(16)
+      ->Iterations(1)
+      ->UseManualTime()
+      ->Unit(benchmark::kMicrosecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 }

@@ -1,8 +1,7 @@
 // Start-up: process start to the first presented frame of level 1 (the game run for one frame,
-// then exit), against the bare SDL2 + OpenGL ES 3 window program built beside it, measured in
-// the same run; peak resident memory of both from the kernel. Needs a display (Xvfb will do).
+// then exit), against the bare SDL2 + OpenGL ES 3 window program built beside it, the two run
+// in turns; peak resident memory of both from the kernel. Needs a display (Xvfb will do).
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -52,29 +51,32 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void Measure(benchmark::State& state, const std::vector<std::string>& args) {
-  std::vector<double> seconds, peak;
+// The two programs take turns, so that a machine whose load comes and goes weighs on both alike.
+void BM_StartUp(benchmark::State& state) {
+  const std::vector<std::string> bare = {TETHER_BARE_WINDOW};
+  const std::vector<std::string> game = {
+      TETHER_GAME_BINARY, "--frames", "1", "--data-dir", "/tmp/tetherline-bench-startup", "--scene", "1"};
+  std::vector<double> bareSeconds, gameSeconds, barePeak, gamePeak;
   bool ok = true;
   for (auto _ : state) {
-    const Run r = Spawn(args);
-    ok = ok && r.ok;
-    seconds.push_back(r.seconds);
-    peak.push_back(r.peakMiB);
-    state.SetIterationTime(r.seconds);
+    const Run b = Spawn(bare);
+    const Run g = Spawn(game);
+    ok = ok && b.ok && g.ok;
+    bareSeconds.push_back(b.seconds);
+    gameSeconds.push_back(g.seconds);
+    barePeak.push_back(b.peakMiB);
+    gamePeak.push_back(g.peakMiB);
+    state.SetIterationTime(g.seconds);
   }
-  if (!ok) state.SkipWithError("the program failed (is there a display?)");
-  state.counters["median_ms"] = Median(seconds) * 1e3;
-  state.counters["peak_rss_mib"] = Median(peak);
+  if (!ok) state.SkipWithError("a program failed (is there a display?)");
+  state.counters["bare_median_ms"] = Median(bareSeconds) * 1e3;
+  state.counters["game_median_ms"] = Median(gameSeconds) * 1e3;
+  state.counters["ratio"] = Median(gameSeconds) / std::max(Median(bareSeconds), 1e-9);
+  state.counters["bare_peak_rss_mib"] = Median(barePeak);
+  state.counters["game_peak_rss_mib"] = Median(gamePeak);
 }
 
-void BM_BareWindow(benchmark::State& state) { Measure(state, {TETHER_BARE_WINDOW}); }
-
-void BM_GameFirstFrame(benchmark::State& state) {
-  Measure(state, {TETHER_GAME_BINARY, "--frames", "1", "--data-dir", "/tmp/tetherline-bench-startup", "--scene", "1"});
-}
-
-BENCHMARK(BM_BareWindow)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GameFirstFrame)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUp)->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

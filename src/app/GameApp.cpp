@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "app/AppServices.h"
 #include "platform/audio/SoundBank.h"
@@ -14,9 +15,11 @@
 #include "platform/input/InputScript.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Screen.h"
+#include "platform/render/TextureStore.h"
 #include "platform/scene/Assets.h"
 #include "platform/scene/DataError.h"
 #include "platform/scene/StateDump.h"
+#include "platform/system/DurableWriter.h"
 #include "platform/system/Platform.h"
 #include "platform/system/Preferences.h"
 
@@ -118,6 +121,15 @@ int Run(const CommandLine& options, const char* argv0) {
   auto sounds = std::make_unique<SoundBank>(assetsRoot);
   if (!fixedFrames) sounds->RenderInBackground();
 
+  // The sprite atlas is painted while the window and its GL context open (the same pixels
+  // whichever thread paints them): neither waits for the other.
+  std::thread art([] { TextureStore::Shared(); });
+  struct JoinArt {
+    std::thread& t;
+    ~JoinArt() {
+      if (t.joinable()) t.join();
+    }
+  } joinArt{art};
   PlatformOptions po;
   po.fullscreen = options.fullscreen;
   po.headlessFrameSeconds = options.dt;
@@ -148,6 +160,7 @@ int Run(const CommandLine& options, const char* argv0) {
   std::optional<InputRecorder> recorder;
   if (options.record) recorder.emplace(*options.record);
 
+  art.join();
   World world(WorldSetup{assets, dataDir, options.seed});
   world.services().sounds = std::move(sounds);
   AppServices app(world, *platform, options);
@@ -198,6 +211,8 @@ int Run(const CommandLine& options, const char* argv0) {
   }
 
   if (recorder && !recorder->Save()) Log::Error("cannot write the input recording " + *options.record);
+  // Saves handed to the writer thread are on disk, and their failures logged, before the dump.
+  DurableWriter::Shared().Flush();
   if (options.dump) {
     std::ofstream out(*options.dump, std::ios::binary | std::ios::trunc);
     out << DumpWorld(world, app.Preferences()).dump(2) << "\n";
@@ -210,6 +225,7 @@ int Run(const CommandLine& options, const char* argv0) {
   if (const auto window = platform->Window(); window && world.services().prefs) {
     RememberWindow(*world.services().prefs, *window);
   }
+  DurableWriter::Shared().Shutdown();
   return 0;
 }
 

@@ -164,8 +164,8 @@ void GameController::Save() {
     Log::Warning("progress not saved: the save file " + File().Path().string() + " is left as it was found");
     return;
   }
-  // A failed write leaves play going on with the values in memory.
-  if (!File().Save(*data)) Log::Error("cannot save progress to " + File().Path().string());
+  // Written off the frame; a failed write is logged and leaves play going on with the values in memory.
+  File().SaveInBackground(*data);
 }
 
 std::vector<bool>& GameController::Weapons() {

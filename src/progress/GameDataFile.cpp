@@ -3,7 +3,9 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/core/Log.h"
 #include "platform/system/AtomicFile.h"
+#include "platform/system/DurableWriter.h"
 #include "progress/GameDataCodec.h"
 
 namespace tether {
@@ -21,7 +23,7 @@ GameDataFile::GameDataFile(std::filesystem::path directory)
 GameDataFile::ReadResult GameDataFile::Read() const {
   ReadResult result;
   try {
-    const FileRead read = ReadRegularFile(path, kMaxFileBytes);
+    const FileRead read = DurableWriter::Shared().ReadLatest(path, kMaxFileBytes);
     switch (read.failure) {
       case ReadFailure::None: break;
       case ReadFailure::Missing: result.status = Status::Missing; return result;
@@ -49,6 +51,7 @@ std::optional<GameData> GameDataFile::Load() const { return Read().data; }
 
 bool GameDataFile::Save(const GameData& data) const {
   try {
+    DurableWriter::Shared().Flush();  // a background save handed over earlier must not land after this one
     std::error_code error;
     std::filesystem::create_directories(directory, error);  // a first start may find no directory yet
     return WriteFileAtomically(path, EncodeGameData(data));
@@ -57,9 +60,17 @@ bool GameDataFile::Save(const GameData& data) const {
   }
 }
 
+void GameDataFile::SaveInBackground(const GameData& data) const {
+  try {
+    DurableWriter::Shared().Submit(path, EncodeGameData(data), "cannot save progress to " + path.string());
+  } catch (...) {  // only allocation can fail here
+    Log::Error("cannot save progress to " + path.string() + " (out of memory)");
+  }
+}
+
 bool GameDataFile::Exists() const {
   std::error_code error;
-  return std::filesystem::exists(path, error);
+  return DurableWriter::Shared().Pending(path).has_value() || std::filesystem::exists(path, error);
 }
 
 std::optional<std::filesystem::path> GameDataFile::PreserveUnreadable() const {

@@ -31,13 +31,19 @@ class GameDataFile {
     std::vector<std::string> missingMembers;  // members the stored record lacks
     std::string problem;                      // why it is not Loaded, for the log
   };
+  // Reads what the file holds, or is about to hold when a background save is still pending.
   ReadResult Read() const;
 
   const std::filesystem::path& Path() const { return path; }
   // The stored record; nullopt when the file is missing, unreadable or not a `GameData` stream. Never throws.
   std::optional<GameData> Load() const;
-  // Replaces the file with `data` so that a crash mid-save leaves the old or the new record. Never throws.
+  // Replaces the file with `data` so that a crash mid-save leaves the old or the new record, and waits
+  // until it is on disk. Never throws.
   bool Save(const GameData& data) const;
+  // As Save, but the writing (and its flushes to disk) happens on the shared writer's thread: play goes
+  // on at once, reads through this class already see `data`, and a failure is logged as "cannot save
+  // progress to <path>". Never throws.
+  void SaveInBackground(const GameData& data) const;
   bool Exists() const;
   // Moves a present but unreadable file aside ("GameData.dat.bad", then ".bad.1", ...; an older copy is
   // never replaced) so that the player's progress can still be recovered by hand after a fresh record

@@ -12,6 +12,7 @@
 #include "platform/core/Ref.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/core/Services.h"
+#include "platform/system/DurableWriter.h"
 
 namespace tether {
 
@@ -59,6 +60,7 @@ World::~World() {
   services_.reset();
   instances_.clear();
   for (auto hook : TeardownHooks()) hook();
+  DurableWriter::Shared().Flush();  // what this world saved is on disk when it is gone
   std::erase(LiveWorlds(), this);
 }
 
@@ -412,10 +414,14 @@ void World::SetApplicationFocus(bool hasFocus) {
   if (hasFocus == focused_) return;
   focused_ = hasFocus;
   ForEachLiveComponent([hasFocus](Component& c) { c.OnApplicationFocus(hasFocus); });
+  // An app in the background may be killed without a word: what the game saved, even just now on
+  // hearing of the lost focus, is on disk before it goes there.
+  if (!hasFocus) DurableWriter::Shared().Flush();
 }
 
 void World::RunFrame(double realSeconds) {
   CheckServices();
+  DurableWriter::Shared().ReportFailures();  // saves of earlier frames that could not be written
   clock_.BeginFrame(realSeconds);
   // Real time: voices that ended since the last frame are over before game code asks.
   if (services_->audio) services_->audio->Update(static_cast<float>(realSeconds));

@@ -5,9 +5,11 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/system/AtomicFile.h"
+#include "platform/system/DurableWriter.h"
 
 namespace tether {
 
@@ -52,7 +54,7 @@ void Preferences::ReadFile() {
 
 void Preferences::ParseFile() {
   const std::filesystem::path path = dir / kFileName;
-  const FileRead read = ReadRegularFile(path, kMaxFileBytes);
+  const FileRead read = DurableWriter::Shared().ReadLatest(path, kMaxFileBytes);
   if (read.failure == ReadFailure::Missing) return;
   if (read.failure == ReadFailure::NotPermitted || read.failure == ReadFailure::Error) {
     leaveFileAlone = true;
@@ -101,19 +103,14 @@ std::string Preferences::Serialize(const std::map<std::string, int>& values) {
   return document.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-bool Preferences::WriteFile() const {
-  if (leaveFileAlone) return false;
+void Preferences::WriteFile() const {
+  if (leaveFileAlone) return;
   try {
     const std::string text = Serialize(values);
-    std::error_code error;
-    std::filesystem::create_directories(dir, error);
-    if (WriteFileAtomically(dir / kFileName, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()})) {
-      return true;
-    }
-    Log::Error("cannot write the preferences " + (dir / kFileName).string());
-    return false;
-  } catch (...) {
-    return false;
+    const std::filesystem::path path = dir / kFileName;
+    DurableWriter::Shared().Submit(path, std::vector<std::uint8_t>(text.begin(), text.end()),
+                                   "cannot write the preferences " + path.string());
+  } catch (...) {  // only allocation can fail here
   }
 }
 

@@ -12,7 +12,7 @@ namespace tether {
 
 // The persistent store of integer preferences, kept as "prefs.json" in the data directory.
 //
-// Every change is written through at once and crash-safely; entries that are not 32-bit integers are
+// Every change is written through at once (off the caller's thread) and crash-safely; entries that are not 32-bit integers are
 // dropped on reading. A missing file reads as an empty store. A file that was read but is not a JSON
 // object is moved aside ("prefs.json.bad", ".bad.1", ...) before anything replaces it, and the store
 // starts empty. A file that cannot be opened at all (no permission) is left alone: the store starts
@@ -38,7 +38,8 @@ class Preferences {
  private:
   void ReadFile();
   void ParseFile();
-  bool WriteFile() const;
+  // Hands the file's new text to the shared writer (DurableWriter): a change never waits for the disk.
+  void WriteFile() const;
 
   std::filesystem::path dir;
   std::map<std::string, int> values;

@@ -20,6 +20,7 @@
 #include "progress/GameDataCodec.h"
 #include "progress/GameDataFile.h"
 #include "progress/LevelUnlocks.h"
+#include "platform/system/DurableWriter.h"
 #include "platform/system/Preferences.h"
 
 namespace tether {
@@ -30,12 +31,15 @@ using test_streams::FirstStartRecord;
 constexpr double kFrame = 1.0 / 60.0;
 
 
+// The file as another program sees it, once the saves handed to the writer thread have landed.
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
+  DurableWriter::Shared().Flush();
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  DurableWriter::Shared().Flush();
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
@@ -238,6 +242,7 @@ TEST(GameController, LevelAtIsRecoveredFromTheRecordWhenThePreferencesAreLost) {
     for (int i = 0; i < 20; ++i) levels[static_cast<std::size_t>(i)] = true;
     saved.setLevels(levels);
     WriteBytes(run.SaveFile(), EncodeGameData(saved));
+    DurableWriter::Shared().Flush();
     std::ofstream(run.dir.path / Preferences::kFileName) << (prefsKept ? "{\"levelAt\": 25}" : "{\"levelAt\": 2");
     run.world.services().prefs = std::make_unique<Preferences>(run.dir.path);  // as the app reads them at start
     run.SpawnHolder();
@@ -258,6 +263,7 @@ TEST(GameController, SaveThatCannotWriteLeavesPlayGoingOn) {
   gc->coins = 3;
   gc->Save();
   EXPECT_EQ(gc->coins, 3);
+  DurableWriter::Shared().Flush();  // the write fails on the writer thread and is logged here
   ASSERT_GT(Log::Lines().size(), logLines);
   EXPECT_EQ(Log::Lines().back().level, LogLevel::Error);
   EXPECT_NE(Log::Lines().back().text.find("cannot save progress"), std::string::npos) << "a failed save is reported";

@@ -7,12 +7,15 @@
 
 #include "unit/platform/system/TempDirectory.h"
 #include "platform/system/AtomicFile.h"
+#include "platform/system/DurableWriter.h"
 #include "platform/system/Preferences.h"
 
 namespace tether {
 namespace {
 
+// Another program changes the file: whatever the game handed to its writer has landed first.
 void WriteText(const std::filesystem::path& path, const std::string& text) {
+  DurableWriter::Shared().Flush();
   std::ofstream(path, std::ios::binary) << text;
 }
 
@@ -66,6 +69,7 @@ TEST(Preferences, EachDamagedFileIsKeptUnderTheNextFreeName) {
   prefs.SetInt("levelAt", 5);
   EXPECT_EQ(Preferences(dir.path).GetInt("levelAt"), 5) << "writing works again once the directory is aside";
   auto text = [&](const char* name) {
+    DurableWriter::Shared().Flush();
     std::ifstream in(dir.path / name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   };

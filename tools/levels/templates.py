@@ -512,11 +512,12 @@ def game_controller():
 
 
 def achievement_banner():
-    """The banner that announces an unlocked achievement, at the top of the screen."""
-    return ui("AchievementBanner", [0.5, 1], [0, -200], [0, 0],
+    """The banner that announces an unlocked achievement, at the top right (clear of the character,
+    which the camera keeps left of the centre)."""
+    return ui("AchievementBanner", [1, 1], [-480, -200], [0, 0],
               {"type": "AchievementBanner", "banner": "AchievementBannerPanel", "titleText": "AchievementBannerTitle",
                "showSeconds": 2.5},
-              children=[ui("AchievementBannerPanel", [0.5, 0.5], [0, 0], [860, 140], image("rounded_rect", "#2e2147f2"),
+              children=[ui("AchievementBannerPanel", [0.5, 0.5], [0, 0], [820, 140], image("rounded_rect", "#2e2147f2"),
                            active=False, children=[
                                ui("Badge", [0.5, 0.5], [-350, 0], [100, 100], image("star", GOLD)),
                                ui("Caption", [0.5, 0.5], [60, 34], [700, 50],

@@ -211,9 +211,9 @@ def value_text(name):
 
 
 def toggle(name, operation):
-    return ui(name, [0.5, 0.5], [180, 0], [220, 80], image("rounded_rect", INK_SOFT),
+    return ui(name, [0.5, 0.5], [180, 0], [220, 70], image("rounded_rect", INK_SOFT),
               button(call("SettingsPanel", "SettingsPanel", operation)),
-              children=[ui("Label", [0.5, 0.5], [0, 0], [220, 80], text("Off", 44, WHITE))])
+              children=[ui("Label", [0.5, 0.5], [0, 0], [220, 70], text("Off", 44, WHITE))])
 
 
 def settings_panel():

@@ -75,8 +75,8 @@ TEST(Rumble, RequestsOutsideTheDevicesRangeAreClampedOrDropped) {
     bool plays;
     float strengthPlayed, secondsPlayed;
   };
-  const Row rows[] = {{0.5f, 0.2f, true, 0.5f, 0.2f},      {3.0f, 10.0f, true, 1.0f, 2.0f},
-                      {0.0f, 0.2f, false, 0, 0},           {0.5f, -1.0f, false, 0, 0},
+  const Row rows[] = {{0.5f, 0.2f, true, 0.5f, 0.2f},     {3.0f, 10.0f, true, 1.0f, 2.0f},
+                      {0.0f, 0.2f, false, 0, 0},          {0.5f, -1.0f, false, 0, 0},
                       {std::nanf(""), 0.2f, false, 0, 0}, {0.5f, std::nanf(""), false, 0, 0}};
   int expected = 0;
   for (const Row& r : rows) {

@@ -62,10 +62,10 @@ void TakeCoins(World& world) {
 struct Case {
   const char* name;
   const char* scene;
-  std::optional<GameData> save;              // none: a first start
+  std::optional<GameData> save;                // none: a first start
   std::function<void(World&, int frame)> act;  // besides the autopilot, each frame
-  std::vector<Id> granted;                   // unlocked by the end of the run (when the level is left)
-  std::vector<Id> withheld;                  // still locked then
+  std::vector<Id> granted;                     // unlocked by the end of the run (when the level is left)
+  std::vector<Id> withheld;                    // still locked then
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -108,28 +108,44 @@ INSTANTIATE_TEST_SUITE_P(
     Conditions, AchievementRun,
     ::testing::Values(
         // The autopilot hooks, dashes and finishes level 1 without dying, but leaves coins behind.
-        Case{"swing_dash_flawless", "level01", std::nullopt, nullptr,
+        Case{"swing_dash_flawless",
+             "level01",
+             std::nullopt,
+             nullptr,
              {Achievements::FirstSwing, Achievements::FirstDash, Achievements::NoDeathLevel},
              {Achievements::AllCoins, Achievements::CoinsBanked}},
-        Case{"death_spoils_flawless", "level01", std::nullopt,
+        Case{"death_spoils_flawless",
+             "level01",
+             std::nullopt,
              [](World&, int frame) {
                if (frame == 200 && GameplayController::instance) GameplayController::instance->PlayerDied();
              },
-             {}, {Achievements::NoDeathLevel}},
-        Case{"every_coin", "level01", std::nullopt, [](World& w, int) { TakeCoins(w); }, {Achievements::AllCoins},
-             {}},
+             {},
+             {Achievements::NoDeathLevel}},
+        Case{"every_coin", "level01", std::nullopt, [](World& w, int) { TakeCoins(w); }, {Achievements::AllCoins}, {}},
         // Level 1 banks some twenty coins.
-        Case{"coins_banked", "level01", Progress(990, {true, false, false, false, false, false}), nullptr,
-             {Achievements::CoinsBanked}, {}},
+        Case{"coins_banked",
+             "level01",
+             Progress(990, {true, false, false, false, false, false}),
+             nullptr,
+             {Achievements::CoinsBanked},
+             {}},
         Case{"every_power_up", "menu", Progress(0, kAllPowerUps), nullptr, {Achievements::AllPowerUps}, {}},
-        Case{"four_power_ups_are_not_all", "menu", Progress(5000, {true, true, true, true, true, false}), nullptr,
-             {Achievements::CoinsBanked}, {Achievements::AllPowerUps}},
+        Case{"four_power_ups_are_not_all",
+             "menu",
+             Progress(5000, {true, true, true, true, true, false}),
+             nullptr,
+             {Achievements::CoinsBanked},
+             {Achievements::AllPowerUps}},
         Case{"halfway", "level16", std::nullopt, nullptr, {Achievements::HalfwayLevel}, {}},
-        Case{"level_15_is_not_halfway", "level15", std::nullopt,
+        Case{"level_15_is_not_halfway",
+             "level15",
+             std::nullopt,
              [](World&, int frame) {
                if (frame == 10 && GameplayController::instance) GameplayController::instance->PlayerDied();
              },
-             {}, {Achievements::HalfwayLevel}},
+             {},
+             {Achievements::HalfwayLevel}},
         Case{"game_finished", "level32", std::nullopt, nullptr, {Achievements::GameFinished}, {}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 

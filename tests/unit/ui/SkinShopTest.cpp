@@ -128,7 +128,7 @@ TEST(PlayerSkin, WearsOnlyAnOwnedLookTheSceneKnows) {
     const std::vector<bool>* owned;
     int looks, worn;
   };
-  const Row rows[] = {{1, &owned, 4, 1}, {2, &owned, 4, 0}, {3, &owned, 4, 0},   {1, nullptr, 4, 0},
+  const Row rows[] = {{1, &owned, 4, 1}, {2, &owned, 4, 0},  {3, &owned, 4, 0},      {1, nullptr, 4, 0},
                       {1, &owned, 1, 0}, {-1, &owned, 4, 0}, {1 << 30, &owned, 4, 0}};
   for (const Row& r : rows) EXPECT_EQ(PlayerSkin::LookFor(r.selected, r.owned, r.looks), r.worn) << r.selected;
 }
@@ -161,17 +161,27 @@ TEST_P(OlderRecords, LoadAndGrowTheirArrays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arrays, OlderRecords,
-    ::testing::Values(
-        OlderRecord{"null", std::nullopt, std::nullopt, {false, false, false, false, true, false, false, false},
-                    {true, true, false, false}},
-        OlderRecord{"empty", std::vector<bool>{}, std::vector<bool>{},
-                    {false, false, false, false, true, false, false, false}, {true, true, false, false}},
-        OlderRecord{"short", std::vector<bool>{true}, std::vector<bool>{true, false, true},
-                    {true, false, true, false, true, false, false, false}, {true, true, false, false}},
-        // A longer array (a later version's) keeps its extra entries.
-        OlderRecord{"long", std::vector<bool>{true, false, false, false, true},
-                    std::vector<bool>{false, true, false, false, false, false, false, false, true},
-                    {false, true, false, false, true, false, false, false, true}, {true, true, false, false, true}}),
+    ::testing::Values(OlderRecord{"null",
+                                  std::nullopt,
+                                  std::nullopt,
+                                  {false, false, false, false, true, false, false, false},
+                                  {true, true, false, false}},
+                      OlderRecord{"empty",
+                                  std::vector<bool>{},
+                                  std::vector<bool>{},
+                                  {false, false, false, false, true, false, false, false},
+                                  {true, true, false, false}},
+                      OlderRecord{"short",
+                                  std::vector<bool>{true},
+                                  std::vector<bool>{true, false, true},
+                                  {true, false, true, false, true, false, false, false},
+                                  {true, true, false, false}},
+                      // A longer array (a later version's) keeps its extra entries.
+                      OlderRecord{"long",
+                                  std::vector<bool>{true, false, false, false, true},
+                                  std::vector<bool>{false, true, false, false, false, false, false, false, true},
+                                  {false, true, false, false, true, false, false, false, true},
+                                  {true, true, false, false, true}}),
     [](const ::testing::TestParamInfo<OlderRecord>& info) { return std::string(info.param.name); });
 
 }  // namespace

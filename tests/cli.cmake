@@ -46,3 +46,9 @@ set_tests_properties(docs_scene_keys_current PROPERTIES LABELS cli)
 # 32 and the finish panel) runs with `scripts/test.sh --full`.
 add_test(NAME cli_whole_game COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/run_whole_game.sh $<TARGET_FILE:tetherline>)
 set_tests_properties(cli_whole_game PROPERTIES LABELS cli TIMEOUT 600)
+
+# Rumble through the real binary: death, dash and the big coin each ask for one (the dump lists
+# them); with the "rumble" preference off, none.
+add_test(NAME cli_rumble
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/run_rumble_test.sh $<TARGET_FILE:tetherline> ${PROJECT_SOURCE_DIR}/assets)
+set_tests_properties(cli_rumble PROPERTIES LABELS cli TIMEOUT 120)

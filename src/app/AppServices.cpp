@@ -12,6 +12,7 @@
 #include "platform/render/FrameRenderer.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
+#include "platform/input/Haptics.h"
 #include "platform/system/AppHost.h"
 #include "platform/system/Platform.h"
 #include "platform/system/Preferences.h"
@@ -46,6 +47,7 @@ AppServices::AppServices(World& world, Platform& platform, const CommandLine& op
     Log::Info("no audio device could be opened; the game goes on without sound");
     s.audio = CreateNullAudioDevice();
   }
+  if (!s.haptics) s.haptics = platform.CreateHaptics();
   AppHost& host = AppHost::Of(world);
   host.openUrl = [&platform](const std::string& url) { return platform.OpenUrl(url); };
   if (platform.CanSetFullscreen()) host.setFullscreen = [&platform](bool on) { platform.SetFullscreen(on); };

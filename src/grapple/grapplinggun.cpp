@@ -14,6 +14,7 @@
 #include "platform/scene/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "player/Player.h"
+#include "progress/Achievements.h"
 #include "progress/GameplayController.h"
 
 namespace tether {
@@ -36,6 +37,7 @@ void grapplinggun::Start() {
   _rigidbody2D = GetComponent<Rigidbody2D>();
   _lineRenderer = GetComponent<LineRenderer>();
   if (_lineRenderer) _lineRenderer->SetPositionCount(0);
+  Achievements::LevelStarted(world(), Level);
 }
 
 void grapplinggun::Update() {
@@ -80,6 +82,7 @@ void grapplinggun::Press() {
   }
   clicked = true;
   if (GameplayController::instance) GameplayController::instance->playerScore += hook::kScorePerGrab;
+  Achievements::Swung(world());
 }
 
 void grapplinggun::Hold() {

@@ -2,6 +2,7 @@
 
 #include "camera/CameraShakeController.h"
 #include "grapple/grapplinggun.h"
+#include "platform/input/Haptics.h"
 #include "platform/system/Analytics.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -99,6 +100,7 @@ void Player::Damage() {
   AudioSource::PlayClipAtPoint(hurtSound, at);
   SpawnAt(deathEffect, at);
   Shake(0.3f, 0.3f);
+  Haptics::Of(world()).Rumble(world(), deathRumble, deathRumbleTime, "death");
   world().Destroy(gameObject());
 }
 
@@ -125,6 +127,7 @@ void Player::SpawnAt(const TemplateRef& what, Vec3 at, float rotation) const {
 //   flip objects, objects[13] and Eobjects[32]          references in the scene
 //   dashEffect jumpEffect deathEffect fSpike            templates
 //   hurtSound bigCoinSound explosionSound               sounds
+//   deathRumble dashRumble bigCoinRumble (0..1) and their ...Time (seconds)   rumble
 // Dump only: doubleClickTime, cl, bcl, dashTime, direction, gone, hookOffOver.
 // Bindable: Damage, CanRun, DontDash, CanDash, ShieldB, JetPackB, DisappearB, ULTB, and the
 // power-up buttons ActivateShield, Jetpack, AcivateDisappearEffect, ULT.
@@ -183,6 +186,12 @@ TETHER_REGISTER(Player, "Player",
     .Field("hurtSound", &Player::hurtSound)
     .Field("bigCoinSound", &Player::bigCoinSound)
     .Field("explosionSound", &Player::explosionSound)
+    .Field("deathRumble", &Player::deathRumble)
+    .Field("deathRumbleTime", &Player::deathRumbleTime)
+    .Field("dashRumble", &Player::dashRumble)
+    .Field("dashRumbleTime", &Player::dashRumbleTime)
+    .Field("bigCoinRumble", &Player::bigCoinRumble)
+    .Field("bigCoinRumbleTime", &Player::bigCoinRumbleTime)
     .Field("holdIcon", &Player::holdIcon)
     .Field("doubleTapIcon", &Player::doubleTapIcon)
     .Field("shieldogbj", &Player::shieldogbj)

@@ -88,6 +88,11 @@ class Player final : public Component {
   Ref<AudioSource> dashSound, jumpSound, bigCoinSource, jetsound, df, ultsound, bbg;
   SoundRef hurtSound, bigCoinSound, explosionSound;
 
+  // --- Rumble (strength 0..1, seconds; the player can turn rumble off) ------------------------
+  float deathRumble = 0.8f, deathRumbleTime = 0.35f;
+  float dashRumble = 0.45f, dashRumbleTime = 0.15f;
+  float bigCoinRumble = 0.6f, bigCoinRumbleTime = 0.2f;
+
   // --- Tutorial icons and flip zones --------------------------------------------------------
   Ref<GameObject> holdIcon, doubleTapIcon;
   Ref<GameObject> blackBG, flipb, pp, pauseB, coinsB;

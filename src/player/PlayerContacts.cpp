@@ -7,6 +7,7 @@
 #include "level_objects/Enemy.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/input/Haptics.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/core/GameObject.h"
@@ -88,7 +89,10 @@ void Player::OnTriggerEnter(Collider2D& other) {
 
   if (tagIs("End Lvl")) LeaveThroughExit();
 
-  if (tagIs("Big Coin") && bigCoinSource) bigCoinSource->PlayOneShot(bigCoinSound);
+  if (tagIs("Big Coin")) {
+    if (bigCoinSource) bigCoinSource->PlayOneShot(bigCoinSound);
+    Haptics::Of(w).Rumble(w, bigCoinRumble, bigCoinRumbleTime, "big coin");
+  }
 
   // Two rows on purpose: with both a mega dash and a shield the enemy pays twice. The reward
   // comes from the enemy that started last, not necessarily the one touched.

@@ -5,6 +5,7 @@
 #include "camera/RippleEffect.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/input/Haptics.h"
 #include "platform/render/Camera.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -13,6 +14,7 @@
 #include "platform/core/World.h"
 #include "player/ManaBar.h"
 #include "player/Player.h"
+#include "progress/Achievements.h"
 #include "progress/GameController.h"
 #include "progress/GameplayController.h"
 
@@ -32,6 +34,8 @@ void Player::Dash() {
       w.clock().SetTimeScale(1);  // a dash ends any slow motion
       dashBarCompleted = true;
       if (dashSound) dashSound->Play();
+      Haptics::Of(w).Rumble(w, dashRumble, dashRumbleTime, "dash");
+      Achievements::Dashed(w);
       if (GameController::instance && GameController::instance->megaDashp) megaDash = true;
       direction = facingLeft ? 1 : 2;
     }

@@ -1,11 +1,13 @@
 #include "progress/GameController.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/core/World.h"
+#include "progress/Achievements.h"
 #include "progress/LevelUnlocks.h"
 #include "ui/PlayerSettings.h"
 
@@ -145,6 +147,8 @@ void GameController::Load() {
 
 void GameController::Save() {
   if (!data) data = GameData{};
+  // What the progress has earned by now goes into this very record.
+  if (Achievements* a = Achievements::instance.Get(); a && instance.Is(this)) a->CheckStanding(*this);
   data->setHighScore(highScore);
   data->setCoins(coins);
   data->setIsGameStartedFirstTime(isGameStartedFirstTime);
@@ -172,6 +176,20 @@ std::vector<bool>& GameController::Weapons() {
   if (!weapons) weapons = FreshFlags(kWeaponSlots, true);
   if (weapons->size() < kWeaponSlots) weapons->resize(kWeaponSlots, false);
   return *weapons;
+}
+
+std::vector<bool>& GameController::AchievementFlags() {
+  if (!achievements) achievements = FreshFlags(kAchievementSlots, false);
+  if (achievements->size() < kAchievementSlots) achievements->resize(kAchievementSlots, false);
+  return *achievements;
+}
+
+std::vector<bool>& GameController::Players(std::size_t count) {
+  count = std::max<std::size_t>(count, 1);
+  if (!players) players = FreshFlags(count, true);
+  if (players->size() < count) players->resize(count, false);
+  (*players)[0] = true;
+  return *players;
 }
 
 GameDataFile GameController::File() const { return GameDataFile(world().dataDir()); }

@@ -53,6 +53,14 @@ class GameController : public Component {
   /// `weapons`, grown to kWeaponSlots entries first when a loaded record held a null or short
   /// array (new entries are not owned), so that every power-up index can be read and written.
   std::vector<bool>& Weapons();
+  /// Number of entries of `achievements`.
+  static constexpr std::size_t kAchievementSlots = 8;
+  /// `achievements`, grown to kAchievementSlots entries (not unlocked) when a loaded record held a
+  /// null or short array.
+  std::vector<bool>& AchievementFlags();
+  /// `players` (the owned character looks), grown to at least `count` entries when a loaded
+  /// record held a null or short array; the first look is always owned.
+  std::vector<bool>& Players(std::size_t count);
 
   /// The record last loaded or created (absent before the first load or creation).
   const std::optional<GameData>& Data() const { return data; }

@@ -1,3 +1,4 @@
+#include "progress/Achievements.h"
 #include "progress/GameplayController.h"
 
 #include <string>
@@ -100,6 +101,7 @@ void GameplayController::PlayerDied() {
     return;
   }
   --playerLives;
+  Achievements::Died(world());
   if (GameController* gc = GameController::instance.Get()) {
     gc->currentLives = playerLives;
     gc->currentScore = playerScore;
@@ -204,6 +206,7 @@ Sequence GameplayController::LevelCompleted() {
   }
   StartSequence(WinSoundDelay());
   playerScore = LevelScore(coins);
+  Achievements::LevelFinished(world(), LevelNumber());
   co_await RealTimeDelay::WaitForRealSeconds(0.2f);
   SetShown(levelFinishedPanel, true);
   if (Player* player = Player::instance.Get()) player->canGo = true;

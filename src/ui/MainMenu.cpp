@@ -14,6 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "progress/Achievements.h"
 #include "progress/GameController.h"
 #include "progress/LevelScore.h"
 #include "progress/LevelUnlocks.h"
@@ -54,6 +55,7 @@ void MainMenu::Start() {
     if (locked) SetInteractable(levelButtons[i], false);
     if (i < levelLocks.size()) Show(levelLocks[i], locked);
   }
+  Achievements::MenuShown(world());
 }
 
 int MainMenu::LevelAt() { return LevelUnlocks::Store(world()).GetInt(LevelUnlocks::kKey, 1); }

@@ -4,6 +4,7 @@
 
 #include "platform/audio/AudioMix.h"
 #include "platform/core/World.h"
+#include "platform/input/Haptics.h"
 #include "platform/system/AppHost.h"
 #include "platform/system/Preferences.h"
 #include "progress/LevelUnlocks.h"
@@ -22,6 +23,7 @@ PlayerSettings PlayerSettings::Read(const Preferences& prefs) {
   s.effectsVolume = Percent(prefs, kEffectsVolume, s.effectsVolume);
   s.shakeStrength = Percent(prefs, kShakeStrength, s.shakeStrength);
   s.reducedMotion = prefs.GetInt(kReducedMotion, 0) != 0;
+  s.rumble = prefs.GetInt(kRumble, 1) != 0;
   s.fullscreen = prefs.GetInt(kFullscreen, 0) != 0;
   return s;
 }
@@ -37,6 +39,7 @@ void PlayerSettings::Write(Preferences& prefs) const {
   put(kEffectsVolume, effectsVolume);
   put(kShakeStrength, shakeStrength);
   put(kReducedMotion, reducedMotion ? 1 : 0);
+  put(kRumble, rumble ? 1 : 0);
   put(kFullscreen, fullscreen ? 1 : 0);
 }
 
@@ -44,6 +47,7 @@ void PlayerSettings::Apply(World& world) const {
   AudioMix& mix = AudioMix::Of(world);
   mix.music = static_cast<float>(musicVolume) / 100.0f;
   mix.effects = static_cast<float>(effectsVolume) / 100.0f;
+  Haptics::Of(world).SetEnabled(rumble);
   AppHost& host = AppHost::Of(world);
   if (host.CanSetFullscreen() && host.fullscreen != fullscreen) host.SetFullscreen(fullscreen);
 }

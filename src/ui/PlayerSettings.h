@@ -1,6 +1,6 @@
 #pragma once
 // The player's settings, each under its own key in the preferences store: music and effects
-// volume, screen-shake strength (percentages), reduced motion and fullscreen (0 or 1). They are
+// volume, screen-shake strength (percentages), reduced motion, rumble and fullscreen (0 or 1). They are
 // separate from the save record, whose fields keep their own meanings.
 #include <string_view>
 
@@ -14,6 +14,7 @@ struct PlayerSettings {
   static constexpr std::string_view kEffectsVolume = "effectsVolume";
   static constexpr std::string_view kShakeStrength = "shakeStrength";
   static constexpr std::string_view kReducedMotion = "reducedMotion";
+  static constexpr std::string_view kRumble = "rumble";
   /// The key the app keeps the window's fullscreen state under: one truth for F11 and the panel.
   static constexpr std::string_view kFullscreen = "windowFullscreen";
 
@@ -21,6 +22,7 @@ struct PlayerSettings {
   int effectsVolume = 100;     ///< percent
   int shakeStrength = 100;     ///< percent of every camera shake; 0 turns shaking off
   bool reducedMotion = false;  ///< no screen ripple and no flashes
+  bool rumble = true;          ///< the device shakes on death, dash and the big coin
   bool fullscreen = false;     ///< desktop only
 
   /// The stored settings, absent keys at their defaults and percentages kept within 0..100.
@@ -28,7 +30,8 @@ struct PlayerSettings {
   /// The settings of the world's preferences store.
   static PlayerSettings Of(World& world);
   void Write(Preferences& prefs) const;
-  /// Makes them heard and seen: the volume groups of the mix, and fullscreen where a window can.
+  /// Makes them heard, seen and felt: the volume groups of the mix, rumble on or off, and
+  /// fullscreen where a window can.
   void Apply(World& world) const;
 
   /// The factor every camera shake's power is given (0 when shaking is off).

@@ -63,6 +63,11 @@ void SettingsPanel::ToggleFullscreen() {
   Commit();
 }
 
+void SettingsPanel::ToggleRumble() {
+  settings.rumble = !settings.rumble;
+  Commit();
+}
+
 void SettingsPanel::Commit() {
   settings.Write(LevelUnlocks::Store(world()));
   settings.Apply(world());
@@ -75,13 +80,14 @@ void SettingsPanel::ShowValues() {
   SetText(shakeStrengthText,
           settings.shakeStrength == 0 ? std::string("Off") : std::to_string(settings.shakeStrength) + "%");
   SetText(reducedMotionText, OnOff(settings.reducedMotion));
+  SetText(rumbleText, OnOff(settings.rumble));
   SetText(fullscreenText, OnOff(settings.fullscreen));
 }
 
 // Scene keys: musicVolume, effectsVolume, shakeStrength (Slider objects; the panel sets their
 // range to 0..100), their value texts musicVolumeText, effectsVolumeText, shakeStrengthText,
-// the toggle labels reducedMotionText and fullscreenText, and fullscreenRow.
-// Bindable: ToggleReducedMotion, ToggleFullscreen.
+// the toggle labels reducedMotionText, rumbleText and fullscreenText, and fullscreenRow.
+// Bindable: ToggleReducedMotion, ToggleRumble, ToggleFullscreen.
 TETHER_REGISTER(SettingsPanel, "SettingsPanel",
                 .Field("musicVolume", &SettingsPanel::musicVolume)
                     .Field("effectsVolume", &SettingsPanel::effectsVolume)
@@ -90,6 +96,7 @@ TETHER_REGISTER(SettingsPanel, "SettingsPanel",
                     .Field("effectsVolumeText", &SettingsPanel::effectsVolumeText)
                     .Field("shakeStrengthText", &SettingsPanel::shakeStrengthText)
                     .Field("reducedMotionText", &SettingsPanel::reducedMotionText)
+                    .Field("rumbleText", &SettingsPanel::rumbleText)
                     .Field("fullscreenText", &SettingsPanel::fullscreenText)
                     .Field("fullscreenRow", &SettingsPanel::fullscreenRow)
                     .StateFn("settings",
@@ -99,9 +106,11 @@ TETHER_REGISTER(SettingsPanel, "SettingsPanel",
                                                      {"effectsVolume", s.effectsVolume},
                                                      {"shakeStrength", s.shakeStrength},
                                                      {"reducedMotion", s.reducedMotion},
+                                                     {"rumble", s.rumble},
                                                      {"fullscreen", s.fullscreen}};
                              })
                     .Operation("ToggleReducedMotion", &SettingsPanel::ToggleReducedMotion)
-                    .Operation("ToggleFullscreen", &SettingsPanel::ToggleFullscreen));
+                    .Operation("ToggleFullscreen", &SettingsPanel::ToggleFullscreen)
+                    .Operation("ToggleRumble", &SettingsPanel::ToggleRumble));
 
 }  // namespace tether

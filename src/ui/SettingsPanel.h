@@ -1,6 +1,6 @@
 #pragma once
 // The settings panel of the main menu: music and effects volume, screen-shake strength
-// (sliders, 0 to 100), reduced motion and, on a desktop, fullscreen (toggle buttons). Every
+// (sliders, 0 to 100), reduced motion, rumble and, on a desktop, fullscreen (toggle buttons). Every
 // change is stored at once under its own preference key and takes effect at once.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -18,13 +18,14 @@ class SettingsPanel : public Component {
  public:
   Ref<Slider> musicVolume, effectsVolume, shakeStrength;
   Ref<Text> musicVolumeText, effectsVolumeText, shakeStrengthText;  ///< the values as percentages
-  Ref<Text> reducedMotionText, fullscreenText;                      ///< "On" or "Off" on the toggles
+  Ref<Text> reducedMotionText, rumbleText, fullscreenText;          ///< "On" or "Off" on the toggles
   Ref<GameObject> fullscreenRow;                                    ///< hidden where the app cannot go fullscreen
 
   void Start() override;
 
   void ToggleReducedMotion();
   void ToggleFullscreen();
+  void ToggleRumble();
 
   const PlayerSettings& current() const { return settings; }
 

@@ -1,5 +1,8 @@
 // Reads a save record written by the .NET BinaryFormatter (tools/dotnet/WriteGameData.cs) and compares it
 // with the values that variant of the writer puts in. Usage: check_game_data VARIANT FILE; exit 0 on a match.
+// The other way round: check_game_data --write DIR writes the game's save file for a player with five
+// achievements and a second look into DIR, and check_game_data --print prints its fields the way
+// WriteGameData.exe --read prints what the .NET BinaryFormatter reads from it.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -7,6 +10,7 @@
 
 #include "platform/system/AtomicFile.h"
 #include "progress/GameDataCodec.h"
+#include "progress/GameDataFile.h"
 
 namespace {
 
@@ -53,6 +57,17 @@ std::optional<GameData> Expected(const std::string& variant) {
   return std::nullopt;
 }
 
+// A player some way into the game: five of the eight achievements, the second look bought and worn.
+GameData Progressed() {
+  GameData data = Distinctive();
+  data.setDoubleCoins(false);
+  data.setSelectedPlayer(1);
+  data.setCoins(2048);
+  data.setPlayers(std::vector<bool>{true, true});
+  data.setAchievements(std::vector<bool>{true, true, false, true, true, false, true, false});
+  return data;
+}
+
 std::string Flags(const GameData::Flags& flags) {
   if (!flags) return "null";
   std::string text = "[";
@@ -70,9 +85,28 @@ void Print(const char* label, const GameData& data) {
               Flags(data.getAchievements()).c_str(), Flags(data.getCollectedItems()).c_str());
 }
 
+void Describe(const GameData& d) {
+  std::printf("isGameStartedFirstTime=%d\nisMusicOn=%d\nisshield=%d\nisdisappear=%d\nisjetpack=%d\nisult=%d\n"
+              "doubleCoins=%d\nselectedPlayer=%d\nselectedWeapon=%d\ncoins=%d\nhighScore=%d\nplayers=%s\n"
+              "levels=%s\nweapons=%s\nachievements=%s\ncollectedItems=%s\n",
+              d.getIsGameStartedFirstTime(), d.getIsMusicOn(), d.getShield(), d.getDisappear(), d.getJetpack(),
+              d.getUlt(), d.getDoubleCoins(), d.getSelectedPlayer(), d.getSelectedWeapon(), d.getCoins(),
+              d.getHighScore(), Flags(d.getPlayers()).c_str(), Flags(d.getLevels()).c_str(),
+              Flags(d.getWeapons()).c_str(), Flags(d.getAchievements()).c_str(), Flags(d.getCollectedItems()).c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--write") {
+    if (tether::GameDataFile(argv[2]).Save(Progressed())) return 0;
+    std::fprintf(stderr, "cannot write the save file into %s\n", argv[2]);
+    return 1;
+  }
+  if (argc == 2 && std::string(argv[1]) == "--print") {
+    Describe(Progressed());
+    return 0;
+  }
   if (argc != 3) {
     std::fprintf(stderr, "usage: check_game_data basic|nullarray|reshaped FILE\n");
     return 1;

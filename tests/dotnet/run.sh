@@ -1,5 +1,6 @@
 #!/bin/sh
-# Writes save records with Mono's BinaryFormatter and checks that the game's reader gets the same values.
+# Writes save records with Mono's BinaryFormatter and checks that the game's reader gets the same values,
+# then has the BinaryFormatter read a save file the game wrote (five achievements, a second look).
 # Usage: run.sh WORK_DIR CHECK_GAME_DATA
 set -eu
 work="$1"
@@ -23,4 +24,17 @@ for variant in basic nullarray reshaped; do
   mono "$work/WriteGameData.exe" "$file" "$variant"
   "$check" "$variant" "$file" || status=1
 done
+
+game_dir="$work/written"
+rm -rf "$game_dir"
+mkdir -p "$game_dir"
+"$check" --write "$game_dir"
+"$check" --print > "$work/expected.txt"
+if mono "$work/WriteGameData.exe" --read "$game_dir/GameData.dat" > "$work/read.txt" &&
+  diff -u "$work/expected.txt" "$work/read.txt"; then
+  echo "written: the BinaryFormatter reads the game's save file with the same values"
+else
+  echo "FAIL: the BinaryFormatter does not read the game's save file back as written" >&2
+  status=1
+fi
 exit $status

@@ -1,5 +1,7 @@
 // Writes save records with the .NET BinaryFormatter, so that the game's reader can be checked against
-// streams a real serializer produces. Usage: WriteGameData.exe OUTPUT VARIANT
+// streams a real serializer produces, and reads the game's own files back with it.
+// Usage: WriteGameData.exe OUTPUT VARIANT, or WriteGameData.exe --read INPUT (prints the record's
+// fields one per line, as check_game_data --print does)
 //   basic      the record class as the game declares it, with distinctive values
 //   nullarray  the same with two arrays left null
 //   reshaped   a record named GameData from another library, with members reordered, some missing, extra
@@ -56,6 +58,26 @@ class GameData
 
     public void SetCoins(int value) { coins = value; }
 
+    static string Flags(bool[] flags)
+    {
+        if (flags == null) return "null";
+        var text = new System.Text.StringBuilder("[");
+        foreach (bool flag in flags) text.Append(flag ? '1' : '0');
+        return text.Append(']').ToString();
+    }
+
+    static string B(bool value) { return value ? "1" : "0"; }
+
+    public string Describe()
+    {
+        return "isGameStartedFirstTime=" + B(isGameStartedFirstTime) + "\nisMusicOn=" + B(isMusicOn) +
+               "\nisshield=" + B(isshield) + "\nisdisappear=" + B(isdisappear) + "\nisjetpack=" + B(isjetpack) +
+               "\nisult=" + B(isult) + "\ndoubleCoins=" + B(doubleCoins) + "\nselectedPlayer=" + selectedPlayer +
+               "\nselectedWeapon=" + selectedWeapon + "\ncoins=" + coins + "\nhighScore=" + highScore +
+               "\nplayers=" + Flags(players) + "\nlevels=" + Flags(levels) + "\nweapons=" + Flags(weapons) +
+               "\nachievements=" + Flags(achievements) + "\ncollectedItems=" + Flags(collectedItems);
+    }
+
     /// 400 coins and no power-up yet: enough for the Shield (350), not for two items.
     public static GameData ShopReady()
     {
@@ -102,10 +124,43 @@ class ReshapedGameData : ISerializable
     }
 }
 
+// The game names its own library; any record called GameData is read into the class above.
+sealed class GameDataBinder : SerializationBinder
+{
+    public override Type BindToType(string assemblyName, string typeName)
+    {
+        if (typeName == "GameData") return typeof(GameData);
+        throw new SerializationException("unexpected type " + typeName + " from " + assemblyName);
+    }
+}
+
 static class WriteGameData
 {
+    static int Read(string path)
+    {
+        using (var stream = File.OpenRead(path))
+        {
+            var formatter = new BinaryFormatter();
+            formatter.Binder = new GameDataBinder();
+            var record = formatter.Deserialize(stream) as GameData;
+            if (record == null)
+            {
+                Console.Error.WriteLine(path + ": the root object is not a GameData record");
+                return 1;
+            }
+            if (stream.Position != stream.Length)
+            {
+                Console.Error.WriteLine(path + ": bytes after the stream's end");
+                return 1;
+            }
+            Console.WriteLine(record.Describe());
+        }
+        return 0;
+    }
+
     static int Main(string[] args)
     {
+        if (args.Length == 2 && args[0] == "--read") return Read(args[1]);
         if (args.Length != 2)
         {
             Console.Error.WriteLine("usage: WriteGameData.exe OUTPUT basic|nullarray|reshaped|shop");

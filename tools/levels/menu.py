@@ -1,15 +1,19 @@
 """Scene 0, the main menu: four full-screen panels (main, levels, shop, settings) that MainMenu
-slides in and out, the shop's buy panel, the finish panel and the coin bar over all of them.
+slides in and out, the shop's buy panel, the achievements list, the finish panel and the coin bar
+over all of them. The shop has two tabs: the power-ups and the character's looks.
 
 make_levels.py writes it to assets/scenes/menu.json. Canvas units: the 1920x1080 reference
 screen, y up, (0, 0) at the centre. Panels parked off-screen still show their outer 20 units
 (left and right) or 180 units (top and bottom), so their contents stay within x +-900 and
 y +-340 (the levels panel, parked sideways, may use the full height)."""
-from templates import CYAN, GOLD, INK, INK_SOFT, WHITE, button, call, cover, image, sound, sprite, text, ui
+from templates import (ACHIEVEMENTS, CYAN, GOLD, INK, INK_SOFT, SKINS, WHITE, achievement_banner, button, call, cover,
+                       image, sound, sprite, text, ui)
 
 LEVELS = 32
 MENU = "Menu"
 SHOP = "ShopSystem"
+SKIN_SHOP = "SkinShop"
+ACHIEVEMENT_LIST = "AchievementList"
 STORE_APP_ID = "org.tetherline.game"
 # Shop items in the order of the holder's weapons array (1..5): name, item button, price, letter.
 ITEMS = [("Mega Dash", "MegaDashButton", 300, "M"), ("Shield", "ShieldButton", 350, "S"),
@@ -62,6 +66,8 @@ def main_panel():
         wide_button("VideoButton", "+30 coins", [-640, -200], call("AdsManager", "AdsManager", "DisplayVideoAD"),
                     size=(300, 110)),
         wide_button("QuitButton", "Quit", [0, -310], menu_call("QuitGame"), size=(300, 90), color="#00000055"),
+        wide_button("AchievementsButton", "Achievements", [-500, -310],
+                    call(ACHIEVEMENT_LIST, "AchievementsPanel", "Open"), size=(440, 90)),
         # Shown once the last level has been won in this run.
         wide_button("CreditsButton", "Credits", [640, -310], menu_call("FinishP"), size=(300, 90)) | {"active": False},
     ])
@@ -99,13 +105,91 @@ def shop_item(k, item):
               ])
 
 
+def shop_tab_button(name, caption, x, operation):
+    return ui(name, [0.5, 0.5], [x, 290], [320, 90], image("rounded_rect", INK_SOFT),
+              button(call(SKIN_SHOP, SKIN_SHOP, operation)),
+              children=[label(caption, 46, 320, 90),
+                        ui("Mark", [0.5, 0.5], [0, -52], [240, 10], image("rounded_rect", GOLD), active=False)])
+
+
+def look_card(k, skin):
+    name, price, color, extra = skin
+    x = -540 + k * 360
+    figure = [ui("Figure", [0.5, 0.5], [0, 0], [150, 150], image("character", color))]
+    if extra == "SkinHalo":
+        figure.append(ui("Halo", [0.5, 0.5], [0, 90], [110, 36], image("ring", "#9ff8ffdd")))
+    if extra == "SkinCrown":
+        figure.append(ui("Crown", [0.5, 0.5], [0, 82], [60, 60], image("star", GOLD)))
+    return ui(f"LookCard {name}", [0.5, 0.5], [x, 20], [320, 380], image("rounded_rect", INK_SOFT),
+              button(call(SKIN_SHOP, SKIN_SHOP, "ChooseLook", k)),
+              children=[
+                  ui("Preview", [0.5, 0.5], [0, 70], [170, 170], image("circle", "#ffffff30"), children=figure),
+                  ui("Name", [0.5, 0.5], [0, -60], [320, 60], text(name, 44, WHITE)),
+                  ui("State", [0.5, 0.5], [0, -130], [320, 60], text("Owned" if price == 0 else f"{price} coins", 38,
+                                                                     GOLD)),
+              ])
+
+
 def shop_panel():
     return panel("ShopPanel", [0, -900], [
         title("Shop"),
-        *[shop_item(k, item) for k, item in enumerate(ITEMS, start=1)],
+        shop_tab_button("PowerUpsTabButton", "Power-ups", -560, "ShowPowerUps"),
+        shop_tab_button("LooksTabButton", "Looks", 560, "ShowLooks"),
+        ui("PowerUps", [0, 0], [0, 0], [0, 0], anchor_max=[1, 1],
+           children=[shop_item(k, item) for k, item in enumerate(ITEMS, start=1)]),
+        ui("Looks", [0, 0], [0, 0], [0, 0], anchor_max=[1, 1], active=False,
+           children=[look_card(k, skin) for k, skin in enumerate(SKINS)]),
         wide_button("ShopBackButton", "Back", [0, -290], menu_call("CloseShopMenu"), size=(320, 90),
                     shortcuts=["Cancel", "Pause"], select_on_show=True),
     ])
+
+
+def skin_shop():
+    """The looks tab's logic; it shares the shop's coin text and buy panel."""
+    looks = "Canvas/ShopPanel/Looks"
+    return {"name": SKIN_SHOP, "components": [{
+        "type": SKIN_SHOP, "names": [s[0] for s in SKINS], "prices": [s[1] for s in SKINS],
+        "stateTexts": [f"{looks}/LookCard {s[0]}/State" for s in SKINS],
+        "powerUpsTab": "Canvas/ShopPanel/PowerUps", "looksTab": looks,
+        "powerUpsMark": "Canvas/ShopPanel/PowerUpsTabButton/Mark", "looksMark": "Canvas/ShopPanel/LooksTabButton/Mark",
+        "coinText": "Canvas/CoinBar/CoinsText", "buyPanel": "Canvas/BuyPanel", "buyText": "Canvas/BuyPanel/BuyText",
+        "yesBtn": "Canvas/BuyPanel/YesButton", "buySound": f"{SKIN_SHOP}/BuySound"}],
+        "children": [sound("BuySound", "win")]}
+
+
+def achievement_row(k, achievement):
+    name, description = achievement
+    x = -390 + (k // 4) * 780
+    y = 190 - (k % 4) * 120
+    return ui(f"Achievement {k + 1}", [0.5, 0.5], [x, y], [760, 110], image("rounded_rect", "#00000040"), children=[
+        ui("Badge", [0.5, 0.5], [-320, 0], [84, 84], image("star", "#ffffff40")),
+        ui("Title", [0.5, 0.5], [10, 22], [500, 56], text(name, 40, WHITE, "MiddleLeft")),
+        ui("Description", [0.5, 0.5], [50, -26], [580, 44], text(description, 32, "#ffffffbb", "MiddleLeft")),
+        ui("State", [0.5, 0.5], [270, 22], [160, 50], text("Locked", 30, GOLD, "MiddleRight")),
+    ])
+
+
+def achievements_panel():
+    """Over a dimmed menu: the list of achievements, two columns of four."""
+    card = ui("Card", [0.5, 0.5], [0, 0], [1640, 820], image("rounded_rect", "#2e2147ff"), children=[
+        ui("Title", [0.5, 0.5], [-260, 330], [1000, 110], text("Achievements", 80, GOLD, "MiddleLeft")),
+        ui("Count", [0.5, 0.5], [460, 330], [600, 80], text("", 44, WHITE, "MiddleRight")),
+        *[achievement_row(k, a) for k, a in enumerate(ACHIEVEMENTS)],
+        wide_button("AchievementsCloseButton", "Close", [0, -320], call(ACHIEVEMENT_LIST, "AchievementsPanel", "Close"),
+                    size=(320, 100), color=GOLD, caption_color=INK, shortcuts=["Cancel", "Pause"],
+                    select_on_show=True),
+    ])
+    return ui("AchievementsPanel", [0, 0], [0, 0], [0, 0], image("square", "#0b0616d0"), anchor_max=[1, 1],
+              active=False, ignore_safe_area=True, children=[card])
+
+
+def achievement_list():
+    rows = "Canvas/AchievementsPanel/Card"
+    return {"name": ACHIEVEMENT_LIST, "components": [{
+        "type": "AchievementsPanel", "panel": "Canvas/AchievementsPanel",
+        "stateTexts": [f"{rows}/Achievement {k + 1}/State" for k in range(len(ACHIEVEMENTS))],
+        "badges": [f"{rows}/Achievement {k + 1}/Badge" for k in range(len(ACHIEVEMENTS))],
+        "countText": f"{rows}/Count"}]}
 
 
 def slider(name, y):
@@ -127,9 +211,9 @@ def value_text(name):
 
 
 def toggle(name, operation):
-    return ui(name, [0.5, 0.5], [180, 0], [220, 80], image("rounded_rect", INK_SOFT),
+    return ui(name, [0.5, 0.5], [180, 0], [220, 70], image("rounded_rect", INK_SOFT),
               button(call("SettingsPanel", "SettingsPanel", operation)),
-              children=[ui("Label", [0.5, 0.5], [0, 0], [220, 80], text("Off", 44, WHITE))])
+              children=[ui("Label", [0.5, 0.5], [0, 0], [220, 70], text("Off", 44, WHITE))])
 
 
 def settings_panel():
@@ -148,17 +232,19 @@ def settings_panel():
                 "effectsVolumeText": f"{s}/Effects volume Row/EffectsVolumeText",
                 "shakeStrengthText": f"{s}/Screen shake Row/ShakeStrengthText",
                 "reducedMotionText": f"{s}/Reduced motion Row/ReducedMotionToggle/Label",
+                "rumbleText": f"{s}/Rumble Row/RumbleToggle/Label",
                 "fullscreenText": f"{s}/Fullscreen Row/FullscreenToggle/Label",
                 "fullscreenRow": f"{s}/Fullscreen Row"}
     return panel(s, [0, 900], [
         title("Settings", y=300),
         setting_row("Music", 200, *music_buttons),
-        setting_row("Music volume", 110, slider("MusicVolume", 0), value_text("MusicVolumeText")),
-        setting_row("Effects volume", 20, slider("EffectsVolume", 0), value_text("EffectsVolumeText")),
-        setting_row("Screen shake", -70, slider("ShakeStrength", 0), value_text("ShakeStrengthText")),
-        setting_row("Reduced motion", -160, toggle("ReducedMotionToggle", "ToggleReducedMotion")),
-        setting_row("Fullscreen", -250, toggle("FullscreenToggle", "ToggleFullscreen")),
-        wide_button("SettingsBackButton", "Back", [620, -250], menu_call("CloseSettingsMenu"), size=(260, 90),
+        setting_row("Music volume", 120, slider("MusicVolume", 0), value_text("MusicVolumeText")),
+        setting_row("Effects volume", 40, slider("EffectsVolume", 0), value_text("EffectsVolumeText")),
+        setting_row("Screen shake", -40, slider("ShakeStrength", 0), value_text("ShakeStrengthText")),
+        setting_row("Reduced motion", -120, toggle("ReducedMotionToggle", "ToggleReducedMotion")),
+        setting_row("Rumble", -200, toggle("RumbleToggle", "ToggleRumble")),
+        setting_row("Fullscreen", -280, toggle("FullscreenToggle", "ToggleFullscreen")),
+        wide_button("SettingsBackButton", "Back", [620, -280], menu_call("CloseSettingsMenu"), size=(260, 90),
                     shortcuts=["Cancel", "Pause"], select_on_show=True),
     ], components=[settings])
 
@@ -252,7 +338,7 @@ def main_menu_component():
             "settingsMenu": "Canvas/SettingsPanel", "sceneTransition": "SceneTransition",
             "sceneTransitionan": "SceneTransition/Panel", "finishPanel": "Canvas/FinishPanel",
             "creditsButton": "Canvas/MainPanel/CreditsButton",
-            "locks": [f"Canvas/ShopPanel/ShopItem {item[0]}/Lock" for item in ITEMS],
+            "locks": [f"Canvas/ShopPanel/PowerUps/ShopItem {item[0]}/Lock" for item in ITEMS],
             "shopp": SHOP,
             "levelButtons": [f"{levels}/LevelButton {n}" for n in range(1, LEVELS + 1)],
             "levelLocks": [f"{levels}/LevelButton {n}/Lock" for n in range(1, LEVELS + 1)],
@@ -279,10 +365,12 @@ def menu_scene():
                                            "buyPanel": "Canvas/BuyPanel", "buyText": "Canvas/BuyPanel/BuyText",
                                            "yesBtn": "Canvas/BuyPanel/YesButton", "buySound": f"{SHOP}/BuySound"}],
              "children": [sound("BuySound", "win")]},
+            skin_shop(),
+            achievement_list(),
             {"name": "Canvas",
              "components": [{"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5}],
-             "children": [main_panel(), levels_panel(), shop_panel(), settings_panel(), coin_bar(), buy_panel(),
-                          finish_panel()]},
+             "children": [main_panel(), levels_panel(), shop_panel(), settings_panel(), coin_bar(),
+                          achievements_panel(), buy_panel(), finish_panel(), achievement_banner()]},
             {"template": "SceneTransition"},
         ],
     }

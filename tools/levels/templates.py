@@ -17,6 +17,29 @@ CYAN = "#52f2ffff"
 WHITE = "#fff8eeff"
 DANGER = "#ff4d6dff"
 
+# --- Achievements, in the order of the save record's flags: title, what earns it ---------------
+ACHIEVEMENTS = [
+    ("First Swing", "Hook onto a hinge and swing."),
+    ("First Dash", "Dash with a full energy bar."),
+    ("Flawless", "Finish a level without dying."),
+    ("Coin Sweeper", "Take every coin of a level."),
+    ("Piggy Bank", "Save up 1,000 coins."),
+    ("Fully Loaded", "Own every power-up."),
+    ("Halfway There", "Reach level 16."),
+    ("Tetherline Master", "Win all 32 levels."),
+]
+COIN_GOAL = 1000
+HALFWAY_LEVEL = 16
+
+# --- The character's looks, in the order of the save record's `players`: name, price in coins,
+# tint, and the extra piece it wears (a child of the character's sprite, or None) -------------------
+SKINS = [
+    ("Shade", 0, INK, None),
+    ("Ember", 150, "#ff6a3dff", None),
+    ("Tide", 250, "#3dc8ffff", "SkinHalo"),
+    ("Royal", 500, GOLD, "SkinCrown"),
+]
+
 
 def ui(name, anchor, pos, size, *components, pivot=None, children=None, active=True, anchor_max=None,
        ignore_safe_area=False):
@@ -173,6 +196,7 @@ def hud():
                 ui("Star2", [0.5, 0.5], [0, 20], [210, 210], image("star", GOLD)),
                 ui("Star3", [0.5, 0.5], [230, -20], [170, 170], image("star", GOLD)),
             ]),
+            achievement_banner(),
         ],
     }
 
@@ -194,6 +218,8 @@ def character():
              "bigCoinSource": "Player/BigCoinSource", "jetsound": "Player/JetSound", "df": "Player/DisappearSound",
              "ultsound": "Player/UltSound", "bbg": "Player/FlipSound", "hurtSound": "hurt",
              "bigCoinSound": "bigcoin", "explosionSound": "explosion", "holdIcon": "HoldIcon",
+             "deathRumble": 0.8, "deathRumbleTime": 0.35, "dashRumble": 0.45, "dashRumbleTime": 0.15,
+             "bigCoinRumble": 0.6, "bigCoinRumbleTime": 0.2,
              "doubleTapIcon": "DoubleTapIcon", "shieldogbj": "ShieldButton", "disappearobj": "DisappearButton",
              "jetpackobj": "JetpackButton", "ultobj": "UltButton", "fSpike": "FallingSpike"},
             {"type": "grapplinggun", "trailRenderer": "Player", "player": "Player", "an": "Player/Sprite",
@@ -209,7 +235,14 @@ def character():
             {"name": "Sprite", "components": [
                 {"type": "SpriteRenderer", "sprite": "character", "size": [1.2, 1.2], "color": INK, "sortingOrder": 20},
                 {"type": "Animator", "controller": "CharacterPoses"},
-                {"type": "Ghost", "ghostDelay": 0.12, "ghost": "Ghost", "flippedGhost": "GhostLeft"}]},
+                {"type": "Ghost", "ghostDelay": 0.12, "ghost": "Ghost", "flippedGhost": "GhostLeft"},
+                {"type": "PlayerSkin", "sr": "Player/Sprite", "colors": [color for _, _, color, _ in SKINS],
+                 "extras": [f"Player/Sprite/{extra}" if extra else None for _, _, _, extra in SKINS]}],
+             "children": [
+                 sprite("SkinHalo", "ring", [0.9, 0.3], "#9ff8ffdd", order=21, position=[0, 0.78], additive=True)
+                 | {"active": False},
+                 sprite("SkinCrown", "star", [0.5, 0.5], GOLD, order=21, position=[0, 0.72]) | {"active": False},
+             ]},
             {"name": "Ult", "active": False, "components": [
                 {"type": "SpriteRenderer", "sprite": "soft_circle", "size": [2.6, 2.6], "color": "#ff4d6d99",
                  "sortingOrder": 19, "additive": True}]},
@@ -471,7 +504,27 @@ def ghost(name, flipped):
 def game_controller():
     return {"//": "The progress holder. Every scene carries one as a root object: the first one keeps itself "
                   "across scene loads and later copies remove themselves.",
-            "name": "GameController", "components": [{"type": "GameController"}]}
+            "name": "GameController", "components": [
+                {"type": "GameController"},
+                {"type": "Achievements", "titles": [t for t, _ in ACHIEVEMENTS],
+                 "descriptions": [d for _, d in ACHIEVEMENTS], "coinGoal": COIN_GOAL, "halfwayLevel": HALFWAY_LEVEL,
+                 "lastLevel": 32}]}
+
+
+def achievement_banner():
+    """The banner that announces an unlocked achievement, at the top right (clear of the character,
+    which the camera keeps left of the centre)."""
+    return ui("AchievementBanner", [1, 1], [-480, -200], [0, 0],
+              {"type": "AchievementBanner", "banner": "AchievementBannerPanel", "titleText": "AchievementBannerTitle",
+               "showSeconds": 2.5},
+              children=[ui("AchievementBannerPanel", [0.5, 0.5], [0, 0], [820, 140], image("rounded_rect", "#2e2147f2"),
+                           active=False, children=[
+                               ui("Badge", [0.5, 0.5], [-350, 0], [100, 100], image("star", GOLD)),
+                               ui("Caption", [0.5, 0.5], [60, 34], [700, 50],
+                                  text("Achievement unlocked", 36, GOLD, "MiddleLeft")),
+                               ui("AchievementBannerTitle", [0.5, 0.5], [60, -22], [700, 70],
+                                  text("", 54, WHITE, "MiddleLeft")),
+                           ])])
 
 
 def music():

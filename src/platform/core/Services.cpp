@@ -6,6 +6,7 @@
 #include "platform/ads/AdService.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioMix.h"
+#include "platform/input/Haptics.h"
 #include "platform/input/Input.h"
 #include "platform/system/AppHost.h"
 #include "platform/physics/PhysicsWorld.h"

@@ -19,6 +19,7 @@ class SoundBank;
 class Screen;
 class TweenRunner;
 class AdService;
+class Haptics;
 class World;
 class AppHost;
 struct AudioMix;
@@ -47,6 +48,9 @@ class Services {
   std::unique_ptr<AudioMix> mix;
   /// Store page, quitting and fullscreen; set by the app, or made on first use (AppHost::Of).
   std::unique_ptr<AppHost> app;
+  /// Rumble, set by the app from its backend (headless: the recording one, made on first use
+  /// by Haptics::Of).
+  std::unique_ptr<Haptics> haptics;
 
   /// The name of the first service the app has not wired, or "" when all are there.
   std::string Missing() const;

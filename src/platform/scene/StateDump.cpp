@@ -2,6 +2,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
+#include "platform/core/Services.h"
+#include "platform/input/Haptics.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/core/World.h"
 
@@ -47,6 +49,8 @@ nlohmann::json DumpWorld(World& world, const std::map<std::string, int>& prefs) 
   for (const auto& [k, v] : prefs) j["prefs"][k] = v;
   j["log"] = nlohmann::json::array();
   for (const auto& line : Log::Lines()) j["log"].push_back({{"level", Log::LevelName(line.level)}, {"text", line.text}});
+  // The rumble asked for, on whatever device there is (none headless).
+  j["haptics"] = world.services().haptics ? world.services().haptics->State() : nlohmann::json::array();
   j["objects"] = nlohmann::json::array();
   for (GameObject* o : world.AllObjects()) j["objects"].push_back(DumpObject(*o));
   return j;

@@ -17,6 +17,7 @@
 #include "platform/render/Screen.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/SdlEventTranslator.h"
+#include "platform/sdl/SdlHaptics.h"
 #include "platform/system/Platform.h"
 
 namespace tether {
@@ -169,6 +170,7 @@ class SdlPlatform final : public Platform {
   }
 
   std::unique_ptr<AudioDevice> CreateAudioDevice() override { return CreateOpenAlAudioDevice(); }
+  std::unique_ptr<Haptics> CreateHaptics() override { return std::make_unique<SdlHaptics>(); }
 
   bool OpenUrl(const std::string& url) override { return SDL_OpenURL(url.c_str()) == 0; }
   bool CanSetFullscreen() const override { return true; }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/Math.h"
+#include "platform/input/Haptics.h"
 
 namespace tether {
 
@@ -53,6 +54,8 @@ class Platform {
   /// Writes the last presented frame as PNG; false when this backend cannot.
   virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;
   virtual std::unique_ptr<AudioDevice> CreateAudioDevice() = 0;
+  /// The device's rumble; null where there is none to shake (the world then records requests only).
+  virtual std::unique_ptr<Haptics> CreateHaptics() { return nullptr; }
   /// Opens an address in the system's browser or store; false when not possible.
   virtual bool OpenUrl(const std::string& url) = 0;
   /// True where the game runs in a window that can go fullscreen (a desktop).

@@ -1,0 +1,42 @@
+#include "player/PlayerSkin.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/TypeRegistry.h"
+#include "progress/GameController.h"
+
+namespace tether {
+
+int PlayerSkin::LookFor(int selected, const std::vector<bool>* owned, int looks) {
+  if (selected <= 0 || selected >= looks) return 0;
+  // A record edited by hand, or one from a later version, must not dress a look nobody bought.
+  if (!owned || static_cast<std::size_t>(selected) >= owned->size() || !(*owned)[static_cast<std::size_t>(selected)])
+    return 0;
+  return selected;
+}
+
+void PlayerSkin::Start() {
+  const GameController* gc = GameController::instance.Get();
+  const std::vector<bool>* owned = gc && gc->players ? &*gc->players : nullptr;
+  Wear(LookFor(gc ? gc->selectedPlayer : 0, owned, static_cast<int>(colors.size())));
+}
+
+void PlayerSkin::Wear(int k) {
+  if (k < 0 || k >= static_cast<int>(colors.size())) k = 0;
+  look_ = k;
+  if (SpriteRenderer* s = sr.Get(); s && !colors.empty()) s->color = colors[static_cast<std::size_t>(k)];
+  for (std::size_t i = 0; i < extras.size(); ++i) {
+    if (GameObject* o = extras[i].Get()) o->SetActive(static_cast<int>(i) == k);
+  }
+}
+
+// Scene keys: sr (the character's sprite renderer), colors (one tint per look), extras (per look,
+// an object shown only with it, or null). Dump only: look.
+TETHER_REGISTER(PlayerSkin, "PlayerSkin",
+                .Field("sr", &PlayerSkin::sr)
+                    .Field("colors", &PlayerSkin::colors)
+                    .Field("extras", &PlayerSkin::extras)
+                    .State("look", &PlayerSkin::look_));
+
+}  // namespace tether

@@ -1,0 +1,41 @@
+#include "ui/AchievementBanner.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/ui/Text.h"
+#include "progress/Achievements.h"
+
+namespace tether {
+
+void AchievementBanner::Start() {
+  if (GameObject* b = banner.Get()) b->SetActive(false);
+}
+
+void AchievementBanner::Update() {
+  if (showing >= 0) {
+    left -= world().clock().unscaledDeltaTime();
+    if (left > 0) return;
+    showing = -1;
+    if (GameObject* b = banner.Get()) b->SetActive(false);
+  }
+  Achievements* a = Achievements::instance.Get();
+  if (!a) return;
+  const auto next = a->NextBanner();
+  if (!next) return;
+  showing = *next;
+  left = showSeconds;
+  if (Text* t = titleText.Get()) t->SetText(a->TitleOf(showing));
+  if (GameObject* b = banner.Get()) b->SetActive(true);
+}
+
+// Scene keys: banner (the object shown), titleText, showSeconds (real seconds, default 2.5).
+// Dump only: showing (the achievement shown, -1 for none), left.
+TETHER_REGISTER(AchievementBanner, "AchievementBanner",
+                .Field("banner", &AchievementBanner::banner)
+                    .Field("titleText", &AchievementBanner::titleText)
+                    .Field("showSeconds", &AchievementBanner::showSeconds)
+                    .State("showing", &AchievementBanner::showing)
+                    .State("left", &AchievementBanner::left));
+
+}  // namespace tether

@@ -1,16 +1,16 @@
 #include "camera/CameraFollow.h"
 
 #include "camera/CameraRules.h"
-#include "grapple/grapplinggun.h"
 #include "platform/core/GameObject.h"
+#include "platform/scene/LevelFacts.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace tether {
 
 void CameraFollow::Update() {
-  if (!playerPos || !grapplinggun::instance) return;
+  if (!playerPos) return;
   const Vec3 target = playerPos->transform().position();
-  if (!cameraRules::ShouldFollow(grapplinggun::instance->Level, target.x)) return;
+  if (!cameraRules::ShouldFollow(LevelFacts::Number(), target.x)) return;
   // Frame-rate independent on purpose: the fraction is per frame, not per second.
   transform().SetPosition(cameraRules::FollowStep(transform().position(), target, speed, minX, maxX, minY, maxY));
 }

@@ -11,6 +11,7 @@
 #include "platform/physics/SpringJoint2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TrailRenderer.h"
+#include "platform/scene/LevelFacts.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "player/Player.h"
@@ -34,6 +35,7 @@ SpriteRenderer* CrackSprite(GameObject& hinge, const char* child) {
 
 void grapplinggun::Start() {
   instance = this;
+  if (LevelFacts::instance) Level = LevelFacts::Number();
   _rigidbody2D = GetComponent<Rigidbody2D>();
   _lineRenderer = GetComponent<LineRenderer>();
   if (_lineRenderer) _lineRenderer->SetPositionCount(0);
@@ -47,7 +49,7 @@ void grapplinggun::Update() {
   // Presses on the pause panel are the panel's: the hook takes none and time stays still.
   if (in.GetMouseButtonDown(0) && pointerFree && canPlay && !GameplayController::Paused()) Press();
   if (in.GetMouseButton(0) && pointerFree) Hold();
-  if (Level >= hook::kFirstBreakingLevel && clicked) Wear();
+  if (LevelFacts::HingesBreak() && clicked) Wear();
   if (in.GetMouseButtonUp(0)) Release();
 }
 

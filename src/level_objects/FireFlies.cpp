@@ -4,6 +4,7 @@
 #include "level_objects/MotionRules.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/core/GameObject.h"
+#include "platform/scene/LevelFacts.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "player/Player.h"
@@ -20,7 +21,7 @@ void FireFlies::OnTriggerEnter(Collider2D& other) {
   if (player) player->canDash = true;  // the hook stops attaching
   startBigCoinMovement = true;
   StartSequence(SlowMotion());
-  if (grapplinggun::instance && grapplinggun::instance->Level == 1 && player && player->doubleTapIcon) {
+  if (LevelFacts::Tutorial() && player && player->doubleTapIcon) {
     player->doubleTapIcon->SetActive(true);  // the first level teaches the dash into the coin
   }
   if (player) player->isDead = true;  // the ground run stops

@@ -1,9 +1,9 @@
 #include "player/ManaBar.h"
 
-#include "grapple/grapplinggun.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/scene/LevelFacts.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "player/DashRules.h"
@@ -47,7 +47,7 @@ void ManaBar::Update() {
   if (player && player->dashBarCompleted) {
     // Once per dash: the first update after the double press finds the bar still full.
     mana.manaAmount = dash::SpendForDash(mana.manaAmount);
-    if (grapplinggun::instance && grapplinggun::instance->Level == 1 && player->doubleTapIcon) {
+    if (LevelFacts::Tutorial() && player->doubleTapIcon) {
       player->doubleTapIcon->SetActive(false);  // the tutorial icon goes once the player dashed
     }
   }

@@ -14,6 +14,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TrailRenderer.h"
+#include "platform/scene/LevelFacts.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "player/Ghost.h"
@@ -92,8 +93,7 @@ void Player::FixedUpdate() {
 
 void Player::Damage() {
   if (GameplayController::instance && GameplayController::instance->playerLives > 0) return;
-  if (manaBar && dash::IsFull(manaBar->mana.manaAmount) && tether::grapplinggun::instance &&
-      tether::grapplinggun::instance->Level == 1) {
+  if (manaBar && dash::IsFull(manaBar->mana.manaAmount) && LevelFacts::Tutorial()) {
     Show(doubleTapIcon, false);
   }
   const Vec3 at = transform().position();

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "camera/CameraShakeController.h"
-#include "grapple/grapplinggun.h"
 #include "platform/anim/Animator.h"
 #include "platform/scene/Assets.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Text.h"
+#include "platform/scene/LevelFacts.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "player/Player.h"
@@ -355,8 +355,7 @@ void GameplayController::FireEnd() {
 }
 
 int GameplayController::LevelNumber() const {
-  const grapplinggun* hook = grapplinggun::instance.Last();
-  return hook ? hook->Level : 0;
+  return LevelFacts::Number();
 }
 
 void GameplayController::LoadSceneOrMenu(int buildIndex) {

@@ -19,14 +19,14 @@ GameObject* Hook::FindNearest() const {
   GameObject* best = nullptr;
   float bestSqr = std::numeric_limits<float>::infinity();
   const Vec3 here = transform().position();
-  for (GameObject* h : world().FindGameObjectsWithTag("hinge")) {
-    if (!JointOf(*h)) continue;  // a spring hinge of the grappling hook: nothing to hold with
-    const float d = (h->transform().position() - here).SqrMagnitude();
+  world().ForEachWithTag("hinge", [&](GameObject& h) {
+    if (!JointOf(h)) return;  // a spring hinge of the grappling hook: nothing to hold with
+    const float d = (h.transform().position() - here).SqrMagnitude();
     if (d < bestSqr) {
       bestSqr = d;
-      best = h;
+      best = &h;
     }
-  }
+  });
   return best;
 }
 

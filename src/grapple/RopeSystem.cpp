@@ -21,11 +21,21 @@ namespace tether {
 
 namespace {
 float Distance(Vec2 a, Vec2 b) { return (a - b).Magnitude(); }
+// Corners a rope is given room for at the start (it wraps past them, allocating then).
+constexpr std::size_t kRopeRoom = 64;
+// Corners of a rock the wrap check looks at (the physics keeps polygons to 8).
+constexpr std::size_t kPolygonRoom = 8;
 }  // namespace
 
 void RopeSystem::Awake() {
   if (ropeJoint) ropeJoint->SetEnabled(false);
   playerPosition = transform().position().xy();
+  // Room for the rope's corners now: swinging and wrapping then allocate nothing.
+  ropePositions.reserve(kRopeRoom);
+  wrapPointsLookup.reserve(kRopeRoom);
+  line_.reserve(kRopeRoom + 1);
+  corners_.reserve(kPolygonRoom);
+  if (ropeRenderer) ropeRenderer->Reserve(kRopeRoom + 1);
   if (ropeHingeAnchor) {
     ropeHingeAnchorRb = ropeHingeAnchor->GetComponent<Rigidbody2D>();
     ropeHingeAnchorSprite = ropeHingeAnchor->GetComponent<SpriteRenderer>();
@@ -95,8 +105,8 @@ bool RopeSystem::WrapCheck() {
 
 Vec2 RopeSystem::GetClosestColliderPointFromRaycastHit(const RaycastHit2D& hit,
                                                        const PolygonCollider2D& polyCollider) const {
-  std::vector<Vec2> world;
-  world.reserve(polyCollider.points().size());
+  std::vector<Vec2>& world = corners_;
+  world.clear();
   const Transform& t = polyCollider.transform();
   for (Vec2 p : polyCollider.points()) world.push_back(t.TransformPoint(Vec3(p + polyCollider.offset())).xy());
   const int best = rope::ClosestVertex(world, hit.point);
@@ -106,9 +116,9 @@ Vec2 RopeSystem::GetClosestColliderPointFromRaycastHit(const RaycastHit2D& hit,
 void RopeSystem::UpdateRopePositions() {
   if (!ropeAttached || ropePositions.empty()) return;
   if (ropeRenderer) {
-    std::vector<Vec3> line(ropePositions.begin(), ropePositions.end());
-    line.push_back(transform().position());
-    ropeRenderer->SetPositions(line);
+    line_.assign(ropePositions.begin(), ropePositions.end());
+    line_.push_back(transform().position());
+    ropeRenderer->SetPositions(line_);
   }
   const Vec2 pivot = ropePositions.back();
   if (ropeHingeAnchorRb) ropeHingeAnchorRb->transform().SetPosition(Vec3(pivot));

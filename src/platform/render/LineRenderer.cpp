@@ -36,6 +36,12 @@ bool LineRenderer::Bounds(Vec2& min, Vec2& max) const {
   return true;
 }
 
+void LineRenderer::Reserve(std::size_t points) {
+  positions.reserve(points);
+  points_.reserve(points);
+  mesh_.Reserve(points);
+}
+
 void LineRenderer::Draw(RenderContext& ctx) {
   if (positions.size() < 2 || !ctx.white) return;
   // Width and colour follow the distance along the line, as the start and end values suggest.

@@ -9,6 +9,13 @@
 
 namespace tether {
 
+TrailRenderer::TrailRenderer() {
+  points_.reserve(kMaxPoints);
+  strip_.reserve(kMaxPoints + 1);  // the head is drawn before the recorded points
+  path_.reserve(kMaxPoints + 1);
+  mesh_.Reserve(kMaxPoints + 1);
+}
+
 Vec3 TrailRenderer::GetPosition(int index) const {
   return index >= 0 && index < positionCount() ? points_[static_cast<std::size_t>(index)].position : Vec3{};
 }
@@ -24,6 +31,7 @@ void TrailRenderer::Record(Vec3 position, double now) {
   points_.erase(points_.begin(), points_.begin() + static_cast<std::ptrdiff_t>(expired));
   if (!emitting) return;
   if (points_.empty() || (position - points_.back().position).Magnitude() >= minVertexDistance) {
+    if (points_.size() >= kMaxPoints) points_.erase(points_.begin());
     points_.push_back({position, now});
   }
 }

@@ -213,22 +213,19 @@ void RopeSystem::UnwrapRopePosition(int anchorIndex, int hingeIndex) {
 void RopeSystem::OnTriggerStay(Collider2D& /*other*/) { isColliding = true; }
 void RopeSystem::OnTriggerExit(Collider2D& /*other*/) { isColliding = false; }
 
-// Scene keys:
-//   ropeRenderer ropeHingeAnchor ropeJoint    references (no default); the pivot carries a
-//                                              Rigidbody2D (kinematic) and a SpriteRenderer
-//   ropeLayerMask        layer names the rope strikes and wraps around (default none)
-//   climbSpeed           world units/s                                   (default 3)
-//   ropeMaxCastDistance  reach and longest rope, world units             (default 20)
-//   minRopeLength        shortest rope climbing leaves, world units      (default 1)
-// Dump only: ropeAttached, playerPosition, ropePositions, distanceSet, isColliding.
 TETHER_REGISTER(RopeSystem, "RopeSystem",
+    .About("The pivot (`ropeHingeAnchor`) carries a kinematic Rigidbody2D and a SpriteRenderer.")
     .Field("ropeRenderer", &RopeSystem::ropeRenderer)
     .Field("ropeLayerMask", &RopeSystem::ropeLayerMask)
+    .Doc("layer names the rope strikes and wraps around")
     .Field("climbSpeed", &RopeSystem::climbSpeed)
+    .Doc("world units/s")
     .Field("ropeHingeAnchor", &RopeSystem::ropeHingeAnchor)
     .Field("ropeJoint", &RopeSystem::ropeJoint)
     .Field("ropeMaxCastDistance", &RopeSystem::ropeMaxCastDistance)
+    .Doc("reach and longest rope, world units")
     .Field("minRopeLength", &RopeSystem::minRopeLength)
+    .Doc("shortest rope climbing leaves, world units")
     .State("ropeAttached", &RopeSystem::ropeAttached)
     .State("playerPosition", &RopeSystem::playerPosition)
     .State("ropePositions", &RopeSystem::ropePositions)

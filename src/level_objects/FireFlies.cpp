@@ -44,21 +44,21 @@ Sequence FireFlies::PerfectPanelCreation() {
 
 void FireFlies::StartPerfectPanelCreation() { StartSequence(PerfectPanelCreation()); }
 
-// Scene keys:
-//   startBigCoinMovement  finish already started                        (default false)
-//   bigCoin               the hidden big coin object                    (no default)
-//   endGround             template of the end ground                    (no default)
-//   timer                 seconds before perfectPanel shows             (default 0)
-//   perfectPanel          panel object shown by PerfectPanelCreation    (no default)
-// Bindable: PerfectPanelCreation. A level with a big coin carries this component on an
-// active object named "FireFlies StartWall", tagged "FireFlies".
 TETHER_REGISTER(FireFlies, "FireFlies",
+    .About("A level with a big coin carries this component on an active object named "
+           "\"FireFlies StartWall\", tagged \"FireFlies\".")
     .Field("startBigCoinMovement", &FireFlies::startBigCoinMovement)
+    .Doc("the finish already started")
     .Field("bigCoin", &FireFlies::bigCoin)
+    .Doc("the hidden big coin object")
     .Field("endGround", &FireFlies::endGround)
+    .Doc("template of the end ground")
     .Field("endGroundOffset", &FireFlies::endGroundOffset)
+    .Doc("where the end ground appears, from this trigger, world units")
     .Field("timer", &FireFlies::timer)
+    .Doc("seconds before perfectPanel shows")
     .Field("perfectPanel", &FireFlies::perfectPanel)
+    .Doc("panel object shown by PerfectPanelCreation")
     .Operation("PerfectPanelCreation", &FireFlies::StartPerfectPanelCreation));
 
 }  // namespace tether

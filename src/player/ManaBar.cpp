@@ -53,12 +53,10 @@ void ManaBar::Update() {
   }
 }
 
-// Scene keys:
-//   player  the character whose dash spends the energy   (no default)
-// Children: "barMask" (RectTransform) holding "bar" (RawImage), and "edge" (RectTransform).
-// Dump only: manaAmount, barMaskWidth.
 TETHER_REGISTER(ManaBar, "ManaBar",
+    .About("Children: \"barMask\" (RectTransform) holding \"bar\" (RawImage), and \"edge\" (RectTransform).")
     .Field("player", &ManaBar::player)
+    .Doc("the character whose dash spends the energy")
     .StateFn("manaAmount", [](const ManaBar& b) { return b.mana.manaAmount; })
     .State("barMaskWidth", &ManaBar::barMaskWidth));
 

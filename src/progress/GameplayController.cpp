@@ -363,9 +363,8 @@ void GameplayController::LoadSceneOrMenu(int buildIndex) {
   world().LoadScene(buildIndex >= 0 && buildIndex < sceneCount ? buildIndex : 0);
 }
 
-// Scene keys: the counters and flags below (all optional), the widget and sound references, and
-// `players`, the list of character templates. The sequences' progress is not saved in scenes.
 TETHER_REGISTER(GameplayController, "GameplayController",
+                .About("The sequences' progress is not kept in scenes.")
                 .Field("playerLives", &GameplayController::playerLives)
                 .Field("playerScore", &GameplayController::playerScore)
                 .Field("coins", &GameplayController::coins)
@@ -386,6 +385,7 @@ TETHER_REGISTER(GameplayController, "GameplayController",
                 .Field("sceneTransitionan", &GameplayController::sceneTransitionan)
                 .Field("clickSound", &GameplayController::clickSound)
                 .Field("players", &GameplayController::players)
+                .Doc("the character templates")
                 .Field("levelFinishedPanel", &GameplayController::levelFinishedPanel)
                 .Field("threeStars", &GameplayController::threeStars)
                 .Field("showScoreAtTheEndOfLevelText", &GameplayController::showScoreAtTheEndOfLevelText)

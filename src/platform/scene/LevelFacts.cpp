@@ -24,8 +24,13 @@ bool LevelFacts::HingesBreak() {
 }
 
 TETHER_REGISTER(LevelFacts, "LevelFacts",
-                .Field("level", &LevelFacts::level)
-                    .Field("tutorial", &LevelFacts::tutorial)
-                    .Field("hingesBreak", &LevelFacts::hingesBreak));
+    .About("What a level scene says about itself, for every component to read; the level base "
+           "carries it and each level sets it. A scene without one is no level.")
+    .Field("level", &LevelFacts::level)
+    .Doc("the 1-based number of the level the scene is; 0: none")
+    .Field("tutorial", &LevelFacts::tutorial)
+    .Doc("the teaching icons (double tap) show and hide")
+    .Field("hingesBreak", &LevelFacts::hingesBreak)
+    .Doc("a hinge held too long cracks and breaks"));
 
 }  // namespace tether

@@ -5,3 +5,5 @@ target_link_libraries(tetherline_alloc_tests PRIVATE tether_core GTest::gtest GT
 target_include_directories(tetherline_alloc_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(tetherline_alloc_tests PRIVATE TETHER_TEST_ASSETS="${PROJECT_SOURCE_DIR}/assets")
 gtest_discover_tests(tetherline_alloc_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
+# Exported symbols name the functions in the call stacks it prints for an allocating frame.
+set_target_properties(tetherline_alloc_tests PROPERTIES ENABLE_EXPORTS ON)

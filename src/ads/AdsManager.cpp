@@ -74,10 +74,11 @@ void AdsManager::OnAdFinished(const std::string&, ShowResult result) {
   if (AudioSource* sound = menu->adSound.Get()) sound->Play();
 }
 
-// Scene keys: `myPlacementId` (default "rewardedVideo"). The game identifier and test mode come
-// from the project settings and show in the dump only. Bindable: DisplayVideoAD.
 TETHER_REGISTER(AdsManager, "AdsManager",
+                .About("The game identifier and test mode come from the project settings (`ads`) and show in the dump "
+                       "only.")
                 .Field("myPlacementId", &AdsManager::myPlacementId)
+                .Doc("the rewarded placement shown")
                     .State("GooglePlay_ID", &AdsManager::GooglePlay_ID)
                     .State("TestMode", &AdsManager::TestMode)
                     .State("finishedReports", &AdsManager::finishedReports_)

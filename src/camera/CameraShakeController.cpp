@@ -41,9 +41,8 @@ void CameraShakeController::LateUpdate() {
   shakePower = next.shakePower;
 }
 
-// Scene keys: none. Put it on the camera (or its holder) of every level.
-// Dump only: shakeTime, shakePower, shakeFadeTime.
 TETHER_REGISTER(CameraShakeController, "CameraShakeController",
+    .About("Put it on the camera (or its holder) of every level.")
     .State("shakeTime", &CameraShakeController::shakeTime)
     .State("shakePower", &CameraShakeController::shakePower)
     .State("shakeFadeTime", &CameraShakeController::shakeFadeTime));

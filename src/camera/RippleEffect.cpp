@@ -89,21 +89,20 @@ void RippleEffect::UpdateShaderParameters() {
   material_->SetVector("_Params2", Vec4{1, 1 / aspect, refractionStrength, reflectionStrength});
 }
 
-// Scene keys:
-//   waveform            wave profile keys (default: the eleven keys of DefaultWaveform)
-//   refractionStrength  how far the picture bends          (default 0.5)
-//   reflectionColor     highlight colour                    (default grey 0.5)
-//   reflectionStrength  highlight strength                  (default 0.7)
-//   waveSpeed           ring speed, viewport heights/age    (default 1.25)
-//   shader              shader asset under assets/shaders   (default "ripple")
-// Put it on the level camera's object (beside its Camera). Dump only: droplets, dropCount.
 TETHER_REGISTER(RippleEffect, "RippleEffect",
+    .About("Put it on the level camera's object, beside its Camera.")
     .Field("waveform", &RippleEffect::waveform)
+    .Doc("wave profile keys (default: the eleven keys of DefaultWaveform)")
     .Field("refractionStrength", &RippleEffect::refractionStrength)
+    .Doc("how far the picture bends")
     .Field("reflectionColor", &RippleEffect::reflectionColor)
+    .Doc("highlight colour")
     .Field("reflectionStrength", &RippleEffect::reflectionStrength)
+    .Doc("highlight strength")
     .Field("waveSpeed", &RippleEffect::waveSpeed)
+    .Doc("ring speed, viewport heights per second of age")
     .Field("shader", &RippleEffect::shader)
+    .Doc("shader asset under assets/shaders")
     .StateFn("droplets", [](const RippleEffect& r) {
       nlohmann::json a = nlohmann::json::array();
       for (const Droplet& d : r.droplets()) a.push_back({{"position", {d.position.x, d.position.y}}, {"time", d.time}});

@@ -44,16 +44,14 @@ void starFxController::Update() {
   if (world().input().GetKeyDown("Down")) Reset();
 }
 
-// Scene keys:
-//   starFX  the star objects, in reveal order (no default)
-//   ea      stars to reveal                                (default 3)
-//   delay   seconds between reveals                        (default 0.5)
-//   currentEa currentDelay isEnd                           run-time, restarted by Reset()
 TETHER_REGISTER(starFxController, "starFxController",
     .Field("starFX", &starFxController::starFX)
+    .Doc("the star objects, in reveal order")
     .Field("ea", &starFxController::ea)
+    .Doc("stars to reveal")
     .Field("currentEa", &starFxController::currentEa)
     .Field("delay", &starFxController::delay)
+    .Doc("seconds between reveals")
     .Field("currentDelay", &starFxController::currentDelay)
     .Field("isEnd", &starFxController::isEnd)
     .Operation("Reset", &starFxController::Reset));

@@ -49,25 +49,24 @@ void vfxController::PlayStarFX() {
   if (starFxController* stars = starFxController::myStarFxController.Get()) stars->ea = currentLevel;
 }
 
-// Scene keys:
-//   starFx01Templates .. starFx05Templates  template lists of star image styles 0..4
-//   bgFxTemplates                           background effect templates (index 0: none)
-//   currentStarImage currentStarFx currentLevel currentBgFx  set to 0, 0, 3, 1 at start
-// Bound operations: ChangedStarImage(int), ChangedStarFX(int), ChangedLevel(int),
-// ChangedBgFx(int), PlayStarFX().
-// Dump only: DesStarFxObjs.
 TETHER_REGISTER(vfxController, "vfxController",
     .Field("starFx01Templates", &vfxController::starFx01Templates)
+    .Doc("templates of star image style 0 (02 to 05: styles 1 to 4)")
     .Field("starFx02Templates", &vfxController::starFx02Templates)
     .Field("starFx03Templates", &vfxController::starFx03Templates)
     .Field("starFx04Templates", &vfxController::starFx04Templates)
     .Field("starFx05Templates", &vfxController::starFx05Templates)
     .Field("bgFxTemplates", &vfxController::bgFxTemplates)
+    .Doc("background effect templates (index 0: none)")
     .State("DesStarFxObjs", &vfxController::DesStarFxObjs)
     .Field("currentStarImage", &vfxController::currentStarImage)
+    .Doc("set to 0 at start")
     .Field("currentStarFx", &vfxController::currentStarFx)
+    .Doc("set to 0 at start")
     .Field("currentLevel", &vfxController::currentLevel)
+    .Doc("stars to reveal; set to 3 at start")
     .Field("currentBgFx", &vfxController::currentBgFx)
+    .Doc("set to 1 at start")
     .Operation("ChangedStarImage", &vfxController::ChangedStarImage)
     .Operation("ChangedStarFX", &vfxController::ChangedStarFX)
     .Operation("ChangedLevel", &vfxController::ChangedLevel)

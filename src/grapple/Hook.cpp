@@ -19,14 +19,14 @@ GameObject* Hook::FindNearest() const {
   GameObject* best = nullptr;
   float bestSqr = std::numeric_limits<float>::infinity();
   const Vec3 here = transform().position();
-  for (GameObject* h : world().FindGameObjectsWithTag("hinge")) {
-    if (!JointOf(*h)) continue;  // a spring hinge of the grappling hook: nothing to hold with
-    const float d = (h->transform().position() - here).SqrMagnitude();
+  world().ForEachWithTag("hinge", [&](GameObject& h) {
+    if (!JointOf(h)) return;  // a spring hinge of the grappling hook: nothing to hold with
+    const float d = (h.transform().position() - here).SqrMagnitude();
     if (d < bestSqr) {
       bestSqr = d;
-      best = h;
+      best = &h;
     }
-  }
+  });
   return best;
 }
 
@@ -58,14 +58,14 @@ void Hook::Update() {
   }
 }
 
-// Scene keys: lr (LineRenderer), an (Animator), references without default.
-// Dump only: _grabbing.
-// A hinge is an object tagged "hinge" whose first HingeJoint2D (on itself or a descendant)
-// holds the hooked body; set that joint's autoConfigureAnchor so that the body hangs where it
-// was grabbed, on a rigid arm that turns about the hinge.
 TETHER_REGISTER(Hook, "Hook",
+    .About("A hinge is an object tagged \"hinge\" whose first HingeJoint2D (on itself or a descendant) "
+           "holds the hooked body; set that joint's autoConfigureAnchor so that the body hangs where it "
+           "was grabbed, on a rigid arm that turns about the hinge.")
     .Field("lr", &Hook::lr)
+    .Doc("the line drawn to the hinge while held")
     .Field("an", &Hook::an)
+    .Doc("receives \"idle\" on every press")
     .State("_grabbing", &Hook::_grabbing));
 
 }  // namespace tether

@@ -16,8 +16,6 @@ int ClosestHingeIndex(const std::vector<Vec3>& hingePositions, Vec3 origin);
 /// gives −xForce, so the leftward push wins when both are set. Vertical speed is kept.
 Vec2 ReleaseVelocity(Vec2 velocity, bool right, bool left, bool force, bool stopmvt, float xForce);
 
-/// Hinges from this level on crack and break while held.
-inline constexpr int kFirstBreakingLevel = 26;
 /// `Timer` below these shows the first / second crack; at 0 or less the hinge breaks.
 inline constexpr float kFirstCrackBelow = 3.0f;
 inline constexpr float kSecondCrackBelow = 1.5f;

@@ -17,7 +17,8 @@ void RopeSetter::Update() {
   rope->setStart({at.x, at.y});
 }
 
-// Scene keys: rope (the SpiderRope it fires, no default).
-TETHER_REGISTER(RopeSetter, "RopeSetter", .Field("rope", &RopeSetter::rope));
+TETHER_REGISTER(RopeSetter, "RopeSetter",
+    .Field("rope", &RopeSetter::rope)
+    .Doc("the SpiderRope it fires"));
 
 }  // namespace tether

@@ -21,11 +21,21 @@ namespace tether {
 
 namespace {
 float Distance(Vec2 a, Vec2 b) { return (a - b).Magnitude(); }
+// Corners a rope is given room for at the start (it wraps past them, allocating then).
+constexpr std::size_t kRopeRoom = 64;
+// Corners of a rock the wrap check looks at (the physics keeps polygons to 8).
+constexpr std::size_t kPolygonRoom = 8;
 }  // namespace
 
 void RopeSystem::Awake() {
   if (ropeJoint) ropeJoint->SetEnabled(false);
   playerPosition = transform().position().xy();
+  // Room for the rope's corners now: swinging and wrapping then allocate nothing.
+  ropePositions.reserve(kRopeRoom);
+  wrapPointsLookup.reserve(kRopeRoom);
+  line_.reserve(kRopeRoom + 1);
+  corners_.reserve(kPolygonRoom);
+  if (ropeRenderer) ropeRenderer->Reserve(kRopeRoom + 1);
   if (ropeHingeAnchor) {
     ropeHingeAnchorRb = ropeHingeAnchor->GetComponent<Rigidbody2D>();
     ropeHingeAnchorSprite = ropeHingeAnchor->GetComponent<SpriteRenderer>();
@@ -95,8 +105,8 @@ bool RopeSystem::WrapCheck() {
 
 Vec2 RopeSystem::GetClosestColliderPointFromRaycastHit(const RaycastHit2D& hit,
                                                        const PolygonCollider2D& polyCollider) const {
-  std::vector<Vec2> world;
-  world.reserve(polyCollider.points().size());
+  std::vector<Vec2>& world = corners_;
+  world.clear();
   const Transform& t = polyCollider.transform();
   for (Vec2 p : polyCollider.points()) world.push_back(t.TransformPoint(Vec3(p + polyCollider.offset())).xy());
   const int best = rope::ClosestVertex(world, hit.point);
@@ -106,9 +116,9 @@ Vec2 RopeSystem::GetClosestColliderPointFromRaycastHit(const RaycastHit2D& hit,
 void RopeSystem::UpdateRopePositions() {
   if (!ropeAttached || ropePositions.empty()) return;
   if (ropeRenderer) {
-    std::vector<Vec3> line(ropePositions.begin(), ropePositions.end());
-    line.push_back(transform().position());
-    ropeRenderer->SetPositions(line);
+    line_.assign(ropePositions.begin(), ropePositions.end());
+    line_.push_back(transform().position());
+    ropeRenderer->SetPositions(line_);
   }
   const Vec2 pivot = ropePositions.back();
   if (ropeHingeAnchorRb) ropeHingeAnchorRb->transform().SetPosition(Vec3(pivot));
@@ -203,22 +213,19 @@ void RopeSystem::UnwrapRopePosition(int anchorIndex, int hingeIndex) {
 void RopeSystem::OnTriggerStay(Collider2D& /*other*/) { isColliding = true; }
 void RopeSystem::OnTriggerExit(Collider2D& /*other*/) { isColliding = false; }
 
-// Scene keys:
-//   ropeRenderer ropeHingeAnchor ropeJoint    references (no default); the pivot carries a
-//                                              Rigidbody2D (kinematic) and a SpriteRenderer
-//   ropeLayerMask        layer names the rope strikes and wraps around (default none)
-//   climbSpeed           world units/s                                   (default 3)
-//   ropeMaxCastDistance  reach and longest rope, world units             (default 20)
-//   minRopeLength        shortest rope climbing leaves, world units      (default 1)
-// Dump only: ropeAttached, playerPosition, ropePositions, distanceSet, isColliding.
 TETHER_REGISTER(RopeSystem, "RopeSystem",
+    .About("The pivot (`ropeHingeAnchor`) carries a kinematic Rigidbody2D and a SpriteRenderer.")
     .Field("ropeRenderer", &RopeSystem::ropeRenderer)
     .Field("ropeLayerMask", &RopeSystem::ropeLayerMask)
+    .Doc("layer names the rope strikes and wraps around")
     .Field("climbSpeed", &RopeSystem::climbSpeed)
+    .Doc("world units/s")
     .Field("ropeHingeAnchor", &RopeSystem::ropeHingeAnchor)
     .Field("ropeJoint", &RopeSystem::ropeJoint)
     .Field("ropeMaxCastDistance", &RopeSystem::ropeMaxCastDistance)
+    .Doc("reach and longest rope, world units")
     .Field("minRopeLength", &RopeSystem::minRopeLength)
+    .Doc("shortest rope climbing leaves, world units")
     .State("ropeAttached", &RopeSystem::ropeAttached)
     .State("playerPosition", &RopeSystem::playerPosition)
     .State("ropePositions", &RopeSystem::ropePositions)

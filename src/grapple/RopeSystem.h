@@ -72,6 +72,8 @@ class RopeSystem final : public Component {
   // Exact float keys: a point is the same point only when both coordinates are equal.
   std::vector<std::pair<Vec2, int>> wrapPointsLookup;
   Ref<SpriteRenderer> ropeHingeAnchorSprite;
+  std::vector<Vec3> line_;  // the drawn rope of the frame, kept for its room
+  mutable std::vector<Vec2> corners_;  // scratch of the wrap check: the struck polygon in the world
 };
 
 }  // namespace tether

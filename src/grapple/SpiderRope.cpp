@@ -84,24 +84,22 @@ Sequence SpiderRope::reset(float delay) {
   Hide();
 }
 
-// Scene keys:
-//   mat          the thread's colour                               (default dark ink)
-//   origin       the base Rigidbody2D (no default)
-//   line_width   world units                                       (default 0.1)
-//   speed        tip flight, world units/s                         (default 75)
-//   pull_force   force scale on the base                           (default 50)
-//   target_pull  force scale on the touched body                   (default 30)
-//   stayTime     seconds from a contact to the end                 (default 1)
-// Dump only: velocity, pull, update, target, offset, mass.
-// The tip object carries a trigger collider on a dynamic Rigidbody2D with gravity scale 0.
 TETHER_REGISTER(SpiderRope, "SpiderRope",
+    .About("The tip object carries a trigger collider on a dynamic Rigidbody2D with gravity scale 0.")
     .Field("mat", &SpiderRope::mat)
+    .Doc("the thread's colour")
     .Field("origin", &SpiderRope::origin)
+    .Doc("the base Rigidbody2D")
     .Field("line_width", &SpiderRope::line_width)
+    .Doc("world units")
     .Field("speed", &SpiderRope::speed)
+    .Doc("tip flight, world units/s")
     .Field("pull_force", &SpiderRope::pull_force)
+    .Doc("force scale on the base")
     .Field("target_pull", &SpiderRope::target_pull)
+    .Doc("force scale on the touched body")
     .Field("stayTime", &SpiderRope::stayTime)
+    .Doc("seconds from a contact to the end")
     .State("velocity", &SpiderRope::velocity)
     .State("pull", &SpiderRope::pull)
     .State("update", &SpiderRope::update)

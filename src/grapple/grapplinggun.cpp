@@ -11,6 +11,7 @@
 #include "platform/physics/SpringJoint2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TrailRenderer.h"
+#include "platform/scene/LevelFacts.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "player/Player.h"
@@ -34,6 +35,7 @@ SpriteRenderer* CrackSprite(GameObject& hinge, const char* child) {
 
 void grapplinggun::Start() {
   instance = this;
+  if (LevelFacts::instance) Level = LevelFacts::Number();
   _rigidbody2D = GetComponent<Rigidbody2D>();
   _lineRenderer = GetComponent<LineRenderer>();
   if (_lineRenderer) _lineRenderer->SetPositionCount(0);
@@ -47,7 +49,7 @@ void grapplinggun::Update() {
   // Presses on the pause panel are the panel's: the hook takes none and time stays still.
   if (in.GetMouseButtonDown(0) && pointerFree && canPlay && !GameplayController::Paused()) Press();
   if (in.GetMouseButton(0) && pointerFree) Hold();
-  if (Level >= hook::kFirstBreakingLevel && clicked) Wear();
+  if (LevelFacts::HingesBreak() && clicked) Wear();
   if (in.GetMouseButtonUp(0)) Release();
 }
 
@@ -136,18 +138,9 @@ void grapplinggun::Release() {
   clicked = false;
 }
 
-// Scene keys:
-//   Xforce    release speed, world units/s                       (default 0)
-//   Timer     seconds a hinge holds from level 26 on              (default 5)
-//   Level     the 1-based level of the scene                      (default 1)
-//   canPlay   presses are taken from the start                    (default true)
-//   clicked stopmvt force                                         (default false)
-//   trailRenderer player an hookSound pausePanel                  references (no default)
-//   effect    template spawned where a hinge breaks               (no default)
-// Dump only: _rigidbody2D, _lineRenderer, _closest, _springJoint2D, sr, srchildren, srF, srS.
-// A hinge is an object tagged "hinge" with a SpringJoint2D and a SpriteRenderer; from level 26
-// it has active children "First" and "Second" whose SpriteRenderers start disabled.
 TETHER_REGISTER(grapplinggun, "grapplinggun",
+    .About("A hinge is an object tagged \"hinge\" with a SpringJoint2D and a SpriteRenderer; where hinges "
+           "break it has active children \"First\" and \"Second\" whose SpriteRenderers start disabled.")
     .State("_rigidbody2D", &grapplinggun::_rigidbody2D)
     .State("_lineRenderer", &grapplinggun::_lineRenderer)
     .State("_closest", &grapplinggun::_closest)
@@ -160,12 +153,17 @@ TETHER_REGISTER(grapplinggun, "grapplinggun",
     .State("srS", &grapplinggun::srS)
     .Field("an", &grapplinggun::an)
     .Field("Xforce", &grapplinggun::Xforce)
+    .Doc("release speed, world units/s")
     .Field("Timer", &grapplinggun::Timer)
+    .Doc("seconds a held hinge lasts where hinges break")
     .Field("Level", &grapplinggun::Level)
+    .Doc("the 1-based level of the scene; the scene's LevelFacts set it at start")
     .Field("clicked", &grapplinggun::clicked)
     .Field("effect", &grapplinggun::effect)
+    .Doc("template spawned where a hinge breaks")
     .Field("stopmvt", &grapplinggun::stopmvt)
     .Field("canPlay", &grapplinggun::canPlay)
+    .Doc("presses are taken from the start")
     .Field("hookSound", &grapplinggun::hookSound)
     .Field("pausePanel", &grapplinggun::pausePanel)
     .Field("force", &grapplinggun::force));

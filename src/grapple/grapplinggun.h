@@ -1,7 +1,7 @@
 #pragma once
 // The grappling hook on the character: a press hooks the nearest hinge with its spring, the
-// line shows while held, a release lets go with a push; from level 26 held hinges crack and
-// break. It also carries the level number that the whole scene reads.
+// line shows while held, a release lets go with a push; where the level says hinges break
+// (LevelFacts, from level 26 on), held hinges crack and break. `Level` shows the level number.
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -39,8 +39,10 @@ class grapplinggun final : public Component {  // NOLINT: the class name is part
   Ref<SpriteRenderer> srF, srS;     ///< the two crack stages, children "First" and "Second"
   Ref<Animator> an;                 ///< receives "idle" on every accepted press
   float Xforce = 0;                 ///< horizontal release speed, world units/s
-  float Timer = 5;                  ///< seconds before a held hinge breaks (levels 26 and up)
-  int Level = 1;                    ///< the 1-based level this scene represents
+  float Timer = 5;                  ///< seconds before a held hinge breaks (where hinges break)
+  /// The 1-based level this scene represents: taken from the scene's LevelFacts at start when
+  /// it has them (they are what the game reads), else kept as the data set it.
+  int Level = 1;
   bool clicked = false;             ///< a hinge is held
   TemplateRef effect;               ///< spawned where a hinge breaks
   bool stopmvt = false;             ///< the level end was reached: no release push

@@ -44,17 +44,16 @@ Sequence BigCoin::SlowMotion() {
   co_return;
 }
 
-// Scene keys:
-//   pointA     object at one end of the travel     (no default)
-//   pointB     object at the other end             (no default)
-//   speed      world units per second              (default 0)
-//   explosion  burst template spawned on the catch (no default)
-// The object is tagged "Big Coin", hidden until the fireflies show it.
 TETHER_REGISTER(BigCoin, "BigCoin",
+    .About("The object is tagged \"Big Coin\", hidden until the fireflies show it.")
     .Field("pointA", &BigCoin::pointA)
+    .Doc("object at one end of the travel")
     .Field("pointB", &BigCoin::pointB)
+    .Doc("object at the other end")
     .Field("speed", &BigCoin::speed)
+    .Doc("world units/s")
     .Field("explosion", &BigCoin::explosion)
+    .Doc("burst template spawned on the catch")
     .State("target", &BigCoin::target)
     .State("fireFlies", &BigCoin::fireFlies));
 

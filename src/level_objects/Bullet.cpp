@@ -15,11 +15,10 @@ void Bullet::Update() {
   transform().Translate(motion::LocalAxisStep({0, 1}, transform().rotation(), speed, world().clock().deltaTime()));
 }
 
-// Scene keys:
-//   speed  world units per second along the object's own up axis   (default 0)
-// A projectile has no contact logic: a Spike on it (or a child) with a trigger makes it deadly.
 TETHER_REGISTER(Bullet, "Bullet",
+    .About("A projectile has no contact logic: a Spike on it (or a child) with a trigger makes it deadly.")
     .Field("speed", &Bullet::speed)
+    .Doc("world units/s along the object's own up axis")
     .State("removalOrdered", &Bullet::removalOrdered));
 
 }  // namespace tether

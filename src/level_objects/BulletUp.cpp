@@ -15,11 +15,10 @@ void BulletUp::Update() {
   transform().Translate(motion::LocalAxisStep({0, -1}, transform().rotation(), speed, world().clock().deltaTime()));
 }
 
-// Scene keys:
-//   speed  world units per second along the object's own down axis   (default 0)
-// A projectile has no contact logic: a Spike on it (or a child) with a trigger makes it deadly.
 TETHER_REGISTER(BulletUp, "BulletUp",
+    .About("A projectile has no contact logic: a Spike on it (or a child) with a trigger makes it deadly.")
     .Field("speed", &BulletUp::speed)
+    .Doc("world units/s along the object's own down axis")
     .State("removalOrdered", &BulletUp::removalOrdered));
 
 }  // namespace tether

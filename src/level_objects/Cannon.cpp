@@ -8,16 +8,15 @@ namespace tether {
 
 void Cannon::Update() { FireWhenDue(world(), Bullet, shootPoint, fireRate, canFire, kShotRotation); }
 
-// Scene keys:
-//   Bullet      template of the projectile                              (no default)
-//   shootPoint  object where copies appear                              (no default)
-//   fireRate    seconds of game time between shots                      (default 0: one per frame)
-//   canFire     game time before which nothing is fired                 (default 0)
-// Copies are unrotated.
 TETHER_REGISTER(Cannon, "Cannon",
+    .About("Copies are unrotated.")
     .Field("Bullet", &Cannon::Bullet)
+    .Doc("template of the projectile")
     .Field("shootPoint", &Cannon::shootPoint)
+    .Doc("object where copies appear")
     .Field("fireRate", &Cannon::fireRate)
-    .Field("canFire", &Cannon::canFire));
+    .Doc("seconds of game time between shots (0: one per frame)")
+    .Field("canFire", &Cannon::canFire)
+    .Doc("game time before which nothing is fired, seconds"));
 
 }  // namespace tether

@@ -8,16 +8,15 @@ namespace tether {
 
 void CannonUp::Update() { FireWhenDue(world(), Bullet, shootPoint, fireRate, canFire, kShotRotation); }
 
-// Scene keys:
-//   Bullet      template of the projectile                              (no default)
-//   shootPoint  object where copies appear                              (no default)
-//   fireRate    seconds of game time between shots                      (default 0: one per frame)
-//   canFire     game time before which nothing is fired                 (default 0)
-// Copies are turned 180 degrees.
 TETHER_REGISTER(CannonUp, "CannonUp",
+    .About("Copies are turned 180 degrees.")
     .Field("Bullet", &CannonUp::Bullet)
+    .Doc("template of the projectile")
     .Field("shootPoint", &CannonUp::shootPoint)
+    .Doc("object where copies appear")
     .Field("fireRate", &CannonUp::fireRate)
-    .Field("canFire", &CannonUp::canFire));
+    .Doc("seconds of game time between shots (0: one per frame)")
+    .Field("canFire", &CannonUp::canFire)
+    .Doc("game time before which nothing is fired, seconds"));
 
 }  // namespace tether

@@ -12,7 +12,6 @@ void Chain::OnTriggerEnter(Collider2D& other) {
   if (other.gameObject()->tag == "Player") Hazard::Report(*gameObject(), other);
 }
 
-// Scene keys: none. Give the object a trigger collider and a Hazard marker.
-TETHER_REGISTER(Chain, "Chain");
+TETHER_REGISTER(Chain, "Chain", .About("Give the object a trigger collider and a Hazard marker."));
 
 }  // namespace tether

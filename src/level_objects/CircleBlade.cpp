@@ -34,16 +34,15 @@ void CircleBlade::Movement() {
   transform().SetPosition(motion::MoveTowards(here, target, Xspeed * dt));
 }
 
-// Scene keys:
-//   speed   spin, degrees per second, sign = direction      (default 0)
-//   Xspeed  travel, world units per second                  (default 0)
-//   pointA  object at one end of the travel                 (no default)
-//   pointB  object at the other end                         (no default)
 TETHER_REGISTER(CircleBlade, "CircleBlade",
     .Field("speed", &CircleBlade::speed)
+    .Doc("spin, degrees/s, the sign gives the direction")
     .Field("Xspeed", &CircleBlade::Xspeed)
+    .Doc("travel, world units/s")
     .Field("pointA", &CircleBlade::pointA)
+    .Doc("object at one end of the travel")
     .Field("pointB", &CircleBlade::pointB)
+    .Doc("object at the other end")
     .State("rotateAngle", &CircleBlade::rotateAngle)
     .State("target", &CircleBlade::target));
 

@@ -24,11 +24,10 @@ void Coin::OnTriggerEnter(Collider2D& other) {
   world().Destroy(gameObject());
 }
 
-// Scene keys:
-//   effect  burst template spawned where the coin was   (no default)
-//   sound   clip played once at the coin                (no default)
 TETHER_REGISTER(Coin, "Coin",
     .Field("effect", &Coin::effect)
-    .Field("sound", &Coin::sound));
+    .Doc("burst template spawned where the coin was")
+    .Field("sound", &Coin::sound)
+    .Doc("clip played once at the coin"));
 
 }  // namespace tether

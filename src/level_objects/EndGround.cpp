@@ -7,7 +7,6 @@ namespace tether {
 // Deliberately empty: completing the level belongs to the character's own contact rules.
 void EndGround::OnTriggerEnter(Collider2D& /*other*/) {}
 
-// Scene keys: none.
 TETHER_REGISTER(EndGround, "EndGround");
 
 }  // namespace tether

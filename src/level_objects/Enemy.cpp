@@ -56,11 +56,10 @@ void Enemy::InstantiateGift() {
   if (!gift.empty()) world().Instantiate(gift.name, at + kGiftOffset);
 }
 
-// Scene keys:
-//   gift  template left beside the character when the enemy is beaten   (no default)
-// The object is tagged "Enemy" and carries a trigger collider and a Hazard marker; the shield object is tagged
-// "Shield".
 TETHER_REGISTER(Enemy, "Enemy",
-    .Field("gift", &Enemy::gift));
+    .About("The object is tagged \"Enemy\" and carries a trigger collider and a Hazard marker; the shield "
+           "object is tagged \"Shield\".")
+    .Field("gift", &Enemy::gift)
+    .Doc("template left beside the character when the enemy is beaten"));
 
 }  // namespace tether

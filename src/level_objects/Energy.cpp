@@ -17,11 +17,10 @@ void Energy::OnTriggerEnter(Collider2D& other) {
   world().Destroy(gameObject());
 }
 
-// Scene keys:
-//   manaBar  object carrying the dash-energy ManaBar   (no default)
-//   sound    clip played once at the orb               (no default)
 TETHER_REGISTER(Energy, "Energy",
     .Field("manaBar", &Energy::manaBar)
-    .Field("sound", &Energy::sound));
+    .Doc("object carrying the dash-energy ManaBar")
+    .Field("sound", &Energy::sound)
+    .Doc("clip played once at the orb"));
 
 }  // namespace tether

@@ -18,9 +18,8 @@ void FSpike::OnTriggerEnter(Collider2D& other) {
   if (other.gameObject()->tag == "Player") Hazard::Report(*gameObject(), other);
 }
 
-// Scene keys:
-//   speed  world units per second along the object's own down axis   (default 0)
 TETHER_REGISTER(FSpike, "FSpike",
-    .Field("speed", &FSpike::speed));
+    .Field("speed", &FSpike::speed)
+    .Doc("world units/s along the object's own down axis"));
 
 }  // namespace tether

@@ -4,6 +4,7 @@
 #include "level_objects/MotionRules.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/core/GameObject.h"
+#include "platform/scene/LevelFacts.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "player/Player.h"
@@ -20,7 +21,7 @@ void FireFlies::OnTriggerEnter(Collider2D& other) {
   if (player) player->canDash = true;  // the hook stops attaching
   startBigCoinMovement = true;
   StartSequence(SlowMotion());
-  if (grapplinggun::instance && grapplinggun::instance->Level == 1 && player && player->doubleTapIcon) {
+  if (LevelFacts::Tutorial() && player && player->doubleTapIcon) {
     player->doubleTapIcon->SetActive(true);  // the first level teaches the dash into the coin
   }
   if (player) player->isDead = true;  // the ground run stops
@@ -43,21 +44,21 @@ Sequence FireFlies::PerfectPanelCreation() {
 
 void FireFlies::StartPerfectPanelCreation() { StartSequence(PerfectPanelCreation()); }
 
-// Scene keys:
-//   startBigCoinMovement  finish already started                        (default false)
-//   bigCoin               the hidden big coin object                    (no default)
-//   endGround             template of the end ground                    (no default)
-//   timer                 seconds before perfectPanel shows             (default 0)
-//   perfectPanel          panel object shown by PerfectPanelCreation    (no default)
-// Bindable: PerfectPanelCreation. A level with a big coin carries this component on an
-// active object named "FireFlies StartWall", tagged "FireFlies".
 TETHER_REGISTER(FireFlies, "FireFlies",
+    .About("A level with a big coin carries this component on an active object named "
+           "\"FireFlies StartWall\", tagged \"FireFlies\".")
     .Field("startBigCoinMovement", &FireFlies::startBigCoinMovement)
+    .Doc("the finish already started")
     .Field("bigCoin", &FireFlies::bigCoin)
+    .Doc("the hidden big coin object")
     .Field("endGround", &FireFlies::endGround)
+    .Doc("template of the end ground")
     .Field("endGroundOffset", &FireFlies::endGroundOffset)
+    .Doc("where the end ground appears, from this trigger, world units")
     .Field("timer", &FireFlies::timer)
+    .Doc("seconds before perfectPanel shows")
     .Field("perfectPanel", &FireFlies::perfectPanel)
+    .Doc("panel object shown by PerfectPanelCreation")
     .Operation("PerfectPanelCreation", &FireFlies::StartPerfectPanelCreation));
 
 }  // namespace tether

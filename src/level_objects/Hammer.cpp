@@ -35,14 +35,13 @@ void Hammer::Rotate() {
   transform().SetRotation(rotateAngle);
 }
 
-// Scene keys:
-//   minZ         lower swing limit, degrees     (default -50)
-//   maxZ         upper swing limit, degrees     (default 50)
-//   rotateSpeed  degrees per second             (default 5)
 TETHER_REGISTER(Hammer, "Hammer",
     .Field("minZ", &Hammer::minZ)
+    .Doc("lower swing limit, degrees")
     .Field("maxZ", &Hammer::maxZ)
+    .Doc("upper swing limit, degrees")
     .Field("rotateSpeed", &Hammer::rotateSpeed)
+    .Doc("degrees/s")
     .State("rotateAngle", &Hammer::rotateAngle)
     .State("rotateRight", &Hammer::rotateRight)
     .State("canRotate", &Hammer::canRotate));

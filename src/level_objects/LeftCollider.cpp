@@ -24,12 +24,11 @@ void LeftCollider::OnTriggerEnter(Collider2D& other) {
   }
 }
 
-// Scene keys:
-//   sr     sprite renderer of the character (replaced at start by the one on "Sprite")
-//   right  the opposite wall object, shown on contact                     (no default)
-// This wall stays active after a touch and repeats its rule on the next one.
 TETHER_REGISTER(LeftCollider, "LeftCollider",
+    .About("This wall stays active after a touch and repeats its rule on the next one.")
     .Field("sr", &LeftCollider::sr)
-    .Field("right", &LeftCollider::right));
+    .Doc("sprite renderer of the character (replaced at start by the one on \"Sprite\")")
+    .Field("right", &LeftCollider::right)
+    .Doc("the opposite wall object, shown on contact"));
 
 }  // namespace tether

@@ -24,12 +24,11 @@ void RightCollider::OnTriggerEnter(Collider2D& other) {
   }
 }
 
-// Scene keys:
-//   sr     sprite renderer of the character (replaced at start by the one on "Sprite")
-//   left  the opposite wall object, shown on contact                     (no default)
-// This wall stays active after a touch and repeats its rule on the next one.
 TETHER_REGISTER(RightCollider, "RightCollider",
+    .About("This wall stays active after a touch and repeats its rule on the next one.")
     .Field("sr", &RightCollider::sr)
-    .Field("left", &RightCollider::left));
+    .Doc("sprite renderer of the character (replaced at start by the one on \"Sprite\")")
+    .Field("left", &RightCollider::left)
+    .Doc("the opposite wall object, shown on contact"));
 
 }  // namespace tether

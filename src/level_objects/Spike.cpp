@@ -12,7 +12,6 @@ void Spike::OnTriggerEnter(Collider2D& other) {
   if (other.gameObject()->tag == "Player") Hazard::Report(*gameObject(), other);
 }
 
-// Scene keys: none. Give the object a trigger collider and a Hazard marker.
-TETHER_REGISTER(Spike, "Spike");
+TETHER_REGISTER(Spike, "Spike", .About("Give the object a trigger collider and a Hazard marker."));
 
 }  // namespace tether

@@ -13,12 +13,11 @@ void WallDetect::OnTriggerEnter(Collider2D& other) {
   detected = true;
 }
 
-// Scene keys:
-//   firefly   the fireflies template                                   (no default)
-//   detected  already touched: a preset trigger spawns nothing         (default false)
 TETHER_REGISTER(WallDetect, "WallDetect",
     .Field("firefly", &WallDetect::firefly)
+    .Doc("the fireflies template")
     .Field("detected", &WallDetect::detected)
+    .Doc("already touched: a preset trigger spawns nothing")
     .Field("fireflyOffset", &WallDetect::fireflyOffset));
 
 }  // namespace tether

@@ -14,7 +14,6 @@ void WallEnd::OnTriggerEnter(Collider2D& other) {
   world().clock().SetTimeScale(1);  // the step length stays as the last slow motion left it
 }
 
-// Scene keys: none. Give the object a trigger collider.
-TETHER_REGISTER(WallEnd, "WallEnd");
+TETHER_REGISTER(WallEnd, "WallEnd", .About("Give the object a trigger collider."));
 
 }  // namespace tether

@@ -51,11 +51,10 @@ Sequence DoubleClick::MouseClick() {
   }
 }
 
-// Scene keys:
-//   doubleClickTimelimit  window for the second press, seconds   (default 0.25)
-//   player                the character whose dash step is fed     (no default)
 TETHER_REGISTER(DoubleClick, "DoubleClick",
     .Field("doubleClickTimelimit", &DoubleClick::doubleClickTimelimit)
-    .Field("player", &DoubleClick::player));
+    .Doc("window for the second press, seconds")
+    .Field("player", &DoubleClick::player)
+    .Doc("the character whose dash step is fed"));
 
 }  // namespace tether

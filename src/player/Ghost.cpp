@@ -36,15 +36,13 @@ void Ghost::Update() {
   world().Destroy(copy, kAfterImageLife);
 }
 
-// Scene keys:
-//   ghostDelay    seconds between after-images         (default 0: one every frame)
-//   ghost         after-image template facing right    (no default)
-//   flippedGhost  after-image template facing left     (no default)
-// Dump only: ghostDelaySeconds.
 TETHER_REGISTER(Ghost, "Ghost",
     .Field("ghostDelay", &Ghost::ghostDelay)
+    .Doc("seconds between after-images (0: one every frame)")
     .Field("ghost", &Ghost::ghost)
+    .Doc("after-image template facing right")
     .Field("flippedGhost", &Ghost::flippedGhost)
+    .Doc("after-image template facing left")
     .State("ghostDelaySeconds", &Ghost::ghostDelaySeconds));
 
 }  // namespace tether

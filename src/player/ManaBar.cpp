@@ -1,9 +1,9 @@
 #include "player/ManaBar.h"
 
-#include "grapple/grapplinggun.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/scene/LevelFacts.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "player/DashRules.h"
@@ -47,18 +47,16 @@ void ManaBar::Update() {
   if (player && player->dashBarCompleted) {
     // Once per dash: the first update after the double press finds the bar still full.
     mana.manaAmount = dash::SpendForDash(mana.manaAmount);
-    if (grapplinggun::instance && grapplinggun::instance->Level == 1 && player->doubleTapIcon) {
+    if (LevelFacts::Tutorial() && player->doubleTapIcon) {
       player->doubleTapIcon->SetActive(false);  // the tutorial icon goes once the player dashed
     }
   }
 }
 
-// Scene keys:
-//   player  the character whose dash spends the energy   (no default)
-// Children: "barMask" (RectTransform) holding "bar" (RawImage), and "edge" (RectTransform).
-// Dump only: manaAmount, barMaskWidth.
 TETHER_REGISTER(ManaBar, "ManaBar",
+    .About("Children: \"barMask\" (RectTransform) holding \"bar\" (RawImage), and \"edge\" (RectTransform).")
     .Field("player", &ManaBar::player)
+    .Doc("the character whose dash spends the energy")
     .StateFn("manaAmount", [](const ManaBar& b) { return b.mana.manaAmount; })
     .State("barMaskWidth", &ManaBar::barMaskWidth));
 

@@ -14,6 +14,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TrailRenderer.h"
+#include "platform/scene/LevelFacts.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "player/Ghost.h"
@@ -92,8 +93,7 @@ void Player::FixedUpdate() {
 
 void Player::Damage() {
   if (GameplayController::instance && GameplayController::instance->playerLives > 0) return;
-  if (manaBar && dash::IsFull(manaBar->mana.manaAmount) && tether::grapplinggun::instance &&
-      tether::grapplinggun::instance->Level == 1) {
+  if (manaBar && dash::IsFull(manaBar->mana.manaAmount) && LevelFacts::Tutorial()) {
     Show(doubleTapIcon, false);
   }
   const Vec3 at = transform().position();
@@ -118,30 +118,22 @@ void Player::SpawnAt(const TemplateRef& what, Vec3 at, float rotation) const {
   if (!what.empty()) world().Instantiate(what.name, at, rotation);
 }
 
-// Scene keys (all optional; numbers default to 0, flags to false, references to none):
-//   speed jumpForce dashSpeed startDashTime XgroundJumpingForce YgroundJumpingForce minX maxX
-//   jetpackTimer Yincriment maxY Xdisappear            numbers (units on the fields)
-//   isUlt isDead canGo canDash megaDash isShield startJetpack stopDash right left lvlf
-//   dashBarCompleted lastClickTime                     initial state
-//   rg an trailRenderer manaBar sr camera grapplinggun ghost, audio sources, icon, button and
-//   flip objects, objects[13] and Eobjects[32]          references in the scene
-//   dashEffect jumpEffect deathEffect fSpike            templates
-//   hurtSound bigCoinSound explosionSound               sounds
-//   deathRumble dashRumble bigCoinRumble (0..1) and their ...Time (seconds)   rumble
-// Dump only: doubleClickTime, cl, bcl, dashTime, direction, gone, hookOffOver.
-// Bindable: Damage, CanRun, DontDash, CanDash, ShieldB, JetPackB, DisappearB, ULTB, and the
-// power-up buttons ActivateShield, Jetpack, AcivateDisappearEffect, ULT.
 TETHER_REGISTER(Player, "Player",
     .StateFn("doubleClickTime", [](const Player&) { return Player::doubleClickTime; })
+    .Doc("longest gap of a double tap, seconds")
     .Field("isUlt", &Player::isUlt)
     .Field("speed", &Player::speed)
+    .Doc("ground run velocity, world units/s")
     .Field("rg", &Player::rg)
     .Field("jumpForce", &Player::jumpForce)
+    .Doc("vertical velocity of a \"jumper\", world units/s")
     .Field("an", &Player::an)
     .State("cl", &Player::cl)
     .Field("dashSpeed", &Player::dashSpeed)
+    .Doc("world units/s")
     .State("dashTime", &Player::dashTime)
     .Field("startDashTime", &Player::startDashTime)
+    .Doc("length of a dash, seconds")
     .State("direction", &Player::direction)
     .Field("trailRenderer", &Player::trailRenderer)
     .Field("lastClickTime", &Player::lastClickTime)
@@ -151,24 +143,32 @@ TETHER_REGISTER(Player, "Player",
     .Field("canDash", &Player::canDash)
     .Field("sr", &Player::sr)
     .Field("XgroundJumpingForce", &Player::XgroundJumpingForce)
+    .Doc("\"Jumping Ground\" velocity, world units/s")
     .Field("YgroundJumpingForce", &Player::YgroundJumpingForce)
+    .Doc("world units/s")
     .Field("isDead", &Player::isDead)
     .Field("jumpEffect", &Player::jumpEffect)
     .Field("minX", &Player::minX)
+    .Doc("allowed x range while canGo is clear, world units")
     .Field("maxX", &Player::maxX)
+    .Doc("world units")
     .Field("canGo", &Player::canGo)
     .Field("deathEffect", &Player::deathEffect)
     .Field("megaDash", &Player::megaDash)
     .Field("isShield", &Player::isShield)
     .Field("shield", &Player::shield)
     .Field("jetpackTimer", &Player::jetpackTimer)
+    .Doc("jetpack time left, seconds")
     .Field("Yincriment", &Player::Yincriment)
+    .Doc("jetpack climb, world units per frame")
     .Field("maxY", &Player::maxY)
+    .Doc("the jetpack climbs only below this height, world units")
     .Field("startJetpack", &Player::startJetpack)
     .Field("jetpack", &Player::jetpack)
     .Field("fJetpack", &Player::fJetpack)
     .Field("jetpackB", &Player::jetpackB)
     .Field("Xdisappear", &Player::Xdisappear)
+    .Doc("length of the disappear jump, world units")
     .Field("ghost", &Player::ghost)
     .Field("camera", &Player::camera)
     .Field("stopDash", &Player::stopDash)
@@ -187,11 +187,17 @@ TETHER_REGISTER(Player, "Player",
     .Field("bigCoinSound", &Player::bigCoinSound)
     .Field("explosionSound", &Player::explosionSound)
     .Field("deathRumble", &Player::deathRumble)
+    .Doc("rumble strength on death, 0..1")
     .Field("deathRumbleTime", &Player::deathRumbleTime)
+    .Doc("seconds")
     .Field("dashRumble", &Player::dashRumble)
+    .Doc("rumble strength of a dash, 0..1")
     .Field("dashRumbleTime", &Player::dashRumbleTime)
+    .Doc("seconds")
     .Field("bigCoinRumble", &Player::bigCoinRumble)
+    .Doc("rumble strength of the big coin, 0..1")
     .Field("bigCoinRumbleTime", &Player::bigCoinRumbleTime)
+    .Doc("seconds")
     .Field("holdIcon", &Player::holdIcon)
     .Field("doubleTapIcon", &Player::doubleTapIcon)
     .Field("shieldogbj", &Player::shieldogbj)

@@ -14,6 +14,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TrailRenderer.h"
+#include "platform/scene/LevelFacts.h"
 #include "platform/core/World.h"
 #include "player/ManaBar.h"
 #include "player/Player.h"
@@ -49,7 +50,7 @@ void Player::OnTriggerEnter(Collider2D& other) {
   if (tagIs("DoubleTap")) StartSequence(DoubleTapDelay());
 
   if (tagIs("jumper")) {
-    if (hook && hook->Level == 1) StartSequence(IconDelay());
+    if (LevelFacts::Tutorial()) StartSequence(IconDelay());
     if (hook) hook->canPlay = true;
     if (rg) rg->SetVelocity({rg->velocity().x, jumpForce});
     StartSequence(SlowMo());
@@ -70,8 +71,7 @@ void Player::OnTriggerEnter(Collider2D& other) {
   if (tagIs("Life Line")) canDash = false;
 
   if (tagIs("EndGroundDetect")) {
-    if (manaBar && dash::IsFull(manaBar->mana.manaAmount) && tether::grapplinggun::instance &&
-        tether::grapplinggun::instance->Level == 1) {
+    if (manaBar && dash::IsFull(manaBar->mana.manaAmount) && LevelFacts::Tutorial()) {
       Show(doubleTapIcon, false);
     }
     if (jumpSound) jumpSound->Play();

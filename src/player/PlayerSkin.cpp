@@ -31,12 +31,13 @@ void PlayerSkin::Wear(int k) {
   }
 }
 
-// Scene keys: sr (the character's sprite renderer), colors (one tint per look), extras (per look,
-// an object shown only with it, or null). Dump only: look.
 TETHER_REGISTER(PlayerSkin, "PlayerSkin",
                 .Field("sr", &PlayerSkin::sr)
+                .Doc("the character's sprite renderer")
                     .Field("colors", &PlayerSkin::colors)
+                    .Doc("one tint per look")
                     .Field("extras", &PlayerSkin::extras)
+                    .Doc("per look, an object shown only with it, or null")
                     .State("look", &PlayerSkin::look_));
 
 }  // namespace tether

@@ -139,12 +139,11 @@ bool Achievements::Has(const GameController& holder, int id) {
   return flags && id >= 0 && static_cast<std::size_t>(id) < flags->size() && (*flags)[static_cast<std::size_t>(id)];
 }
 
-// Scene keys: titles and descriptions (one text per achievement, in the order of the record's
-// flags), coinGoal, halfwayLevel, lastLevel. Dump only: pending (queued banners), visitLevel,
-// diedOnVisit.
 TETHER_REGISTER(Achievements, "Achievements",
                 .Field("titles", &Achievements::titles)
+                .Doc("one text per achievement, in the order of the record's flags")
                     .Field("descriptions", &Achievements::descriptions)
+                    .Doc("one text per achievement, in the order of the record's flags")
                     .Field("coinGoal", &Achievements::coinGoal)
                     .Field("halfwayLevel", &Achievements::halfwayLevel)
                     .Field("lastLevel", &Achievements::lastLevel)
@@ -154,6 +153,7 @@ TETHER_REGISTER(Achievements, "Achievements",
                                for (Achievements::Id id : a.pending) out.push_back(static_cast<int>(id));
                                return out;
                              })
+    .Doc("queued banners")
                     .State("visitLevel", &Achievements::visitLevel)
                     .State("diedOnVisit", &Achievements::diedOnVisit));
 

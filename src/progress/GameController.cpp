@@ -194,9 +194,9 @@ std::vector<bool>& GameController::Players(std::size_t count) {
 
 GameDataFile GameController::File() const { return GameDataFile(world().dataDir()); }
 
-// Scene keys: the progress fields below, all optional (a holder fills them from the save file
-// when it is created). The arrays and the record are run-time state, shown in the dump only.
 TETHER_REGISTER(GameController, "GameController",
+                .About("A holder fills its progress fields from the save file when it is created; the arrays and the "
+                       "record are run-time state.")
                 .Field("currentLevel", &GameController::currentLevel)
                 .Field("currentScore", &GameController::currentScore)
                 .Field("currentLives", &GameController::currentLives)

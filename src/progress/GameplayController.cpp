@@ -4,13 +4,13 @@
 #include <string>
 
 #include "camera/CameraShakeController.h"
-#include "grapple/grapplinggun.h"
 #include "platform/anim/Animator.h"
 #include "platform/scene/Assets.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Text.h"
+#include "platform/scene/LevelFacts.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "player/Player.h"
@@ -355,8 +355,7 @@ void GameplayController::FireEnd() {
 }
 
 int GameplayController::LevelNumber() const {
-  const grapplinggun* hook = grapplinggun::instance.Last();
-  return hook ? hook->Level : 0;
+  return LevelFacts::Number();
 }
 
 void GameplayController::LoadSceneOrMenu(int buildIndex) {
@@ -364,9 +363,8 @@ void GameplayController::LoadSceneOrMenu(int buildIndex) {
   world().LoadScene(buildIndex >= 0 && buildIndex < sceneCount ? buildIndex : 0);
 }
 
-// Scene keys: the counters and flags below (all optional), the widget and sound references, and
-// `players`, the list of character templates. The sequences' progress is not saved in scenes.
 TETHER_REGISTER(GameplayController, "GameplayController",
+                .About("The sequences' progress is not kept in scenes.")
                 .Field("playerLives", &GameplayController::playerLives)
                 .Field("playerScore", &GameplayController::playerScore)
                 .Field("coins", &GameplayController::coins)
@@ -387,6 +385,7 @@ TETHER_REGISTER(GameplayController, "GameplayController",
                 .Field("sceneTransitionan", &GameplayController::sceneTransitionan)
                 .Field("clickSound", &GameplayController::clickSound)
                 .Field("players", &GameplayController::players)
+                .Doc("the character templates")
                 .Field("levelFinishedPanel", &GameplayController::levelFinishedPanel)
                 .Field("threeStars", &GameplayController::threeStars)
                 .Field("showScoreAtTheEndOfLevelText", &GameplayController::showScoreAtTheEndOfLevelText)

@@ -48,8 +48,8 @@ std::vector<Bounds2D> Hazard::Reach() const {
   return out;
 }
 
-// Scene keys: none. Put it on every object whose touch kills, beside its Spike, Chain, FSpike
-// or Enemy and its trigger collider.
-TETHER_REGISTER(Hazard, "Hazard");
+TETHER_REGISTER(Hazard, "Hazard",
+    .About("Put it on every object whose touch kills, beside its Spike, Chain, FSpike or Enemy "
+           "and its trigger collider."));
 
 }  // namespace tether

@@ -29,13 +29,14 @@ void AchievementBanner::Update() {
   if (GameObject* b = banner.Get()) b->SetActive(true);
 }
 
-// Scene keys: banner (the object shown), titleText, showSeconds (real seconds, default 2.5).
-// Dump only: showing (the achievement shown, -1 for none), left.
 TETHER_REGISTER(AchievementBanner, "AchievementBanner",
                 .Field("banner", &AchievementBanner::banner)
+                .Doc("the object shown")
                     .Field("titleText", &AchievementBanner::titleText)
                     .Field("showSeconds", &AchievementBanner::showSeconds)
+                    .Doc("real seconds")
                     .State("showing", &AchievementBanner::showing)
+                    .Doc("the achievement shown, -1 for none")
                     .State("left", &AchievementBanner::left));
 
 }  // namespace tether

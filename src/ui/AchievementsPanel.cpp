@@ -34,12 +34,12 @@ void AchievementsPanel::Refresh() {
   if (Text* t = countText.Get()) t->SetText(std::to_string(unlocked) + " of " + std::to_string(rows) + " unlocked");
 }
 
-// Scene keys: panel, stateTexts and badges (one per achievement, in the record's order),
-// countText, unlockedColor, lockedColor. Bindable: Open, Close.
 TETHER_REGISTER(AchievementsPanel, "AchievementsPanel",
                 .Field("panel", &AchievementsPanel::panel)
                     .Field("stateTexts", &AchievementsPanel::stateTexts)
+                    .Doc("one per achievement, in the record's order")
                     .Field("badges", &AchievementsPanel::badges)
+                    .Doc("one per achievement, in the record's order")
                     .Field("countText", &AchievementsPanel::countText)
                     .Field("unlockedColor", &AchievementsPanel::unlockedColor)
                     .Field("lockedColor", &AchievementsPanel::lockedColor)

@@ -149,12 +149,6 @@ void MainMenu::FinishP() {
 
 void MainMenu::CloseFinishPanel() { Show(finishPanel, false); }
 
-// Scene keys: the four panels (RectTransform objects), sceneTransition, sceneTransitionan (an
-// Animator object), finishPanel, creditsButton, locks[5], shopp (a ShopSystem object),
-// levelButtons[32] and levelLocks[32], on and off (Button objects), the audio sources uiClick,
-// levelClick, okay, adSound and musicSource, storeAppId (text), rewardClicked.
-// Bindable: the panel operations, LevelSelect (the level scene's name), PlayMusic, StopMusic,
-// Rate, QuitGame, check, FinishP, CloseFinishPanel.
 TETHER_REGISTER(MainMenu, "MainMenu",
                 .Field("mainMenu", &MainMenu::mainMenu)
                     .Field("levelsMenu", &MainMenu::levelsMenu)
@@ -166,6 +160,7 @@ TETHER_REGISTER(MainMenu, "MainMenu",
                     .Field("creditsButton", &MainMenu::creditsButton)
                     .Field("locks", &MainMenu::locks)
                     .Field("shopp", &MainMenu::shopp)
+                    .Doc("a ShopSystem object")
                     .Field("levelButtons", &MainMenu::levelButtons)
                     .Field("levelLocks", &MainMenu::levelLocks)
                     .Field("on", &MainMenu::on)
@@ -176,6 +171,7 @@ TETHER_REGISTER(MainMenu, "MainMenu",
                     .Field("adSound", &MainMenu::adSound)
                     .Field("musicSource", &MainMenu::musicSource)
                     .Field("storeAppId", &MainMenu::storeAppId)
+                    .Doc("the store page's app id")
                     .Field("rewardClicked", &MainMenu::rewardClicked)
                     .StateFn("levelAt", [](const MainMenu& m) { return const_cast<MainMenu&>(m).LevelAt(); })
                     .Operation("OpenLevelsMenu", &MainMenu::OpenLevelsMenu)
@@ -185,6 +181,7 @@ TETHER_REGISTER(MainMenu, "MainMenu",
                     .Operation("OpenSettingsMenu", &MainMenu::OpenSettingsMenu)
                     .Operation("CloseSettingsMenu", &MainMenu::CloseSettingsMenu)
                     .Operation("LevelSelect", &MainMenu::LevelSelect)
+                    .Doc("opens the level scene of that name")
                     .Operation("PlayMusic", &MainMenu::PlayMusic)
                     .Operation("StopMusic", &MainMenu::StopMusic)
                     .Operation("Rate", &MainMenu::Rate)

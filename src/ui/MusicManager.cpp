@@ -29,9 +29,11 @@ void MusicManager::Update() {
   source->SetPitch(MusicPitch(world().clock().timeScale()));
 }
 
-// Scene keys: `audioSource` (the music's AudioSource). Put this component before the source on
-// its object, so that a copy removes itself before the source could start playing.
 TETHER_REGISTER(MusicManager, "MusicManager",
-                .Field("audioSource", &MusicManager::audioSource).State("musicv", &MusicManager::musicv));
+                .About("Put this component before the source on its object, so that a copy removes itself before the "
+                       "source could start playing.")
+                .Field("audioSource", &MusicManager::audioSource)
+                .Doc("the music's AudioSource")
+                .State("musicv", &MusicManager::musicv));
 
 }  // namespace tether

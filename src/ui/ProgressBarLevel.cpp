@@ -36,12 +36,11 @@ void ProgressBarLevel::Update() {
   }
 }
 
-// Scene keys: `player` and `endLine` (objects), `slider` (a Slider). `maxDistance` is measured
-// when the bar starts and shows in the dump.
 TETHER_REGISTER(ProgressBarLevel, "ProgressBarLevel",
                 .Field("player", &ProgressBarLevel::player)
                     .Field("endLine", &ProgressBarLevel::endLine)
                     .Field("slider", &ProgressBarLevel::slider)
-                    .State("maxDistance", &ProgressBarLevel::maxDistance));
+                    .State("maxDistance", &ProgressBarLevel::maxDistance)
+                    .Doc("measured when the bar starts"));
 
 }  // namespace tether

@@ -84,14 +84,13 @@ void SettingsPanel::ShowValues() {
   SetText(fullscreenText, OnOff(settings.fullscreen));
 }
 
-// Scene keys: musicVolume, effectsVolume, shakeStrength (Slider objects; the panel sets their
-// range to 0..100), their value texts musicVolumeText, effectsVolumeText, shakeStrengthText,
-// the toggle labels reducedMotionText, rumbleText and fullscreenText, and fullscreenRow.
-// Bindable: ToggleReducedMotion, ToggleRumble, ToggleFullscreen.
 TETHER_REGISTER(SettingsPanel, "SettingsPanel",
                 .Field("musicVolume", &SettingsPanel::musicVolume)
+                .Doc("a Slider; the panel sets its range to 0..100")
                     .Field("effectsVolume", &SettingsPanel::effectsVolume)
+                    .Doc("a Slider, 0..100")
                     .Field("shakeStrength", &SettingsPanel::shakeStrength)
+                    .Doc("a Slider, 0..100")
                     .Field("musicVolumeText", &SettingsPanel::musicVolumeText)
                     .Field("effectsVolumeText", &SettingsPanel::effectsVolumeText)
                     .Field("shakeStrengthText", &SettingsPanel::shakeStrengthText)

@@ -131,10 +131,6 @@ void ShopSystem::ShowCoins() {
   if (gc && t) t->SetText(CountText(gc->coins));
 }
 
-// Scene keys: coinText, buyText (Text objects), buyPanel, yesBtn (a Button object), buySound
-// (an AudioSource object). Bindable: the five item buttons (MegaDashButton, ShieldButton,
-// DisappearButton, JetpackButton, ULTButton), the five purchases (MegaDash, Shield, Disappear,
-// Jetpack, ULT), CloseBuyPanel, FirstLock and Finish.
 TETHER_REGISTER(ShopSystem, "ShopSystem",
                 .Field("coinText", &ShopSystem::coinText)
                     .Field("buyPanel", &ShopSystem::buyPanel)

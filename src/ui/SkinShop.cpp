@@ -107,17 +107,19 @@ void SkinShop::Refresh() {
   if (Text* t = coinText.Get(); t && gc) t->SetText(CountText(gc->coins));
 }
 
-// Scene keys: names and prices (per look; look 0 is owned from the start), stateTexts (per look),
-// powerUpsTab, looksTab and their marks powerUpsMark, looksMark, and the shop's coinText, buyPanel,
-// buyText, yesBtn, buySound. Bindable: ShowPowerUps, ShowLooks, ChooseLook(int), BuyLook(int).
 TETHER_REGISTER(SkinShop, "SkinShop",
                 .Field("names", &SkinShop::names)
+                .Doc("per look; look 0 is owned from the start")
                     .Field("prices", &SkinShop::prices)
+                    .Doc("per look")
                     .Field("stateTexts", &SkinShop::stateTexts)
+                    .Doc("per look")
                     .Field("powerUpsTab", &SkinShop::powerUpsTab)
                     .Field("looksTab", &SkinShop::looksTab)
                     .Field("powerUpsMark", &SkinShop::powerUpsMark)
+                    .Doc("the mark of the power-ups tab")
                     .Field("looksMark", &SkinShop::looksMark)
+                    .Doc("the mark of the looks tab")
                     .Field("coinText", &SkinShop::coinText)
                     .Field("buyPanel", &SkinShop::buyPanel)
                     .Field("buyText", &SkinShop::buyText)

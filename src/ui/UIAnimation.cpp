@@ -85,19 +85,20 @@ Vec3 UIAnimation::CanvasPointOf(Vec3 worldPosition) const {
   return {viewport.x * area.size().x, viewport.y * area.size().y, 0};
 }
 
-// Scene keys: `coinUIText` (Text), `animatedCoinTemplate` (a template with a RectTransform and an
-// Image, anchored at its parent's bottom-left), `maxCoins`, `minAnimDuration` and
-// `maxAnimDuration` (seconds), `easeType`, `spread` (canvas units) and `targetPosition` (canvas
-// units from the widget's bottom-left). The pool and the counter show in the dump.
 TETHER_REGISTER(UIAnimation, "UIAnimation",
                 .Field("coinUIText", &UIAnimation::coinUIText)
                     .Field("animatedCoinTemplate", &UIAnimation::animatedCoinTemplate)
+                    .Doc("a template with a RectTransform and an Image, anchored at its parent's bottom-left")
                     .Field("maxCoins", &UIAnimation::maxCoins)
                     .Field("minAnimDuration", &UIAnimation::minAnimDuration)
+                    .Doc("seconds")
                     .Field("maxAnimDuration", &UIAnimation::maxAnimDuration)
+                    .Doc("seconds")
                     .Field("easeType", &UIAnimation::easeType)
                     .Field("spread", &UIAnimation::spread)
+                    .Doc("canvas units")
                     .Field("targetPosition", &UIAnimation::targetPosition)
+                    .Doc("canvas units from the widget's bottom-left")
                     .State("Coins", &UIAnimation::coins_)
                     .StateFn("idleCoins", [](const UIAnimation& a) { return static_cast<int>(a.idle_); })
                     .State("flights", &UIAnimation::flights_));

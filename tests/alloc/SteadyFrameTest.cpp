@@ -2,11 +2,11 @@
 // level through, and every frame in which nothing happens but play (no press or release, no
 // object made, destroyed, shown or hidden, no component woken, enabled or disabled, no trigger
 // contact beginning or ending, no sequence started, no scene load) is counted by the replaced
-// operator new of this binary. A regression shows up here, not as a slower benchmark.
+// operator new of this binary. A regression shows up here, not as a slower benchmark, with the
+// call stacks of the first allocating frame of each level on stderr.
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <set>
 #include <sstream>
 
 #include "platform/core/Log.h"
@@ -22,14 +22,6 @@ namespace {
 // The first frames of a level fill the caches (text, sprite lookups, scratch buffers).
 constexpr int kWarmUpFrames = 60;
 constexpr int kMaxFrames = 60 * 90;
-
-// Levels 6 to 32 came after this test: in these, steady frames still allocate (the hinge hook,
-// spider thread and wrapping rope levels, and hook levels with long runs of one hazard). They are
-// played and reported here, and must be fixed and taken off this list; every other level fails on
-// an allocating frame.
-const std::set<std::string> kStillAllocating = {
-    "level07", "level08", "level10", "level11", "level12", "level13", "level15", "level17", "level18", "level19",
-    "level20", "level21", "level22", "level23", "level24", "level25", "level27", "level29", "level31", "level32"};
 
 TEST(SteadyLevelFrame, AllocatesNothing) {
   Log::SetEcho(false);
@@ -52,7 +44,9 @@ TEST(SteadyLevelFrame, AllocatesNothing) {
       const std::size_t objects = world.AllObjects().size();
 
       const std::uint64_t before = test::ThreadAllocations();
+      test::TraceAllocations(frame >= kWarmUpFrames);
       play.Frame();
+      test::TraceAllocations(false);
       const std::uint64_t allocations = test::ThreadAllocations() - before;
 
       const bool steady = frame >= kWarmUpFrames && !pressed && world.sceneLoads() == loads &&
@@ -61,14 +55,15 @@ TEST(SteadyLevelFrame, AllocatesNothing) {
                           world.hierarchyVersion() == hierarchy;
       if (!steady) continue;
       ++steadyFrames;
-      if (allocations > 0 && allocatingFrames++ < 5) allocating << " frame " << frame << ": " << allocations;
+      if (allocations == 0) continue;
+      if (allocatingFrames++ == 0) {
+        std::fprintf(stderr, "%s, frame %d: where a steady frame allocated\n", level.c_str(), frame);
+        test::PrintTracedAllocations();
+      }
+      if (allocatingFrames <= 5) allocating << " frame " << frame << ": " << allocations;
     }
     EXPECT_TRUE(play.Left()) << level << " was not finished by the autopilot";
     EXPECT_GT(steadyFrames, 300) << level;
-    if (kStillAllocating.count(level)) {
-      if (allocatingFrames > 0) std::printf("%s (known): steady frames that allocated:%s\n", level.c_str(), allocating.str().c_str());
-      continue;
-    }
     EXPECT_EQ(allocatingFrames, 0) << level << ": steady frames that allocated (first five):" << allocating.str();
   }
 }

@@ -19,6 +19,9 @@ import templates  # noqa: E402
 # committed ones writes there).
 ROOT = os.environ.get("TETHER_LEVELS_OUT") or os.path.join(os.path.dirname(__file__), "..", "..", "assets")
 GROUND_TOP = -4.0
+# What a level's LevelFacts say: the tutorial level, and the first level whose held hinges break.
+TUTORIAL_LEVEL = 1
+FIRST_BREAKING_LEVEL = 26
 
 
 class Level:
@@ -111,7 +114,7 @@ class Level:
         end = self.finish_x + layout["fireflyOffset"][0] + layout["endGroundOffset"][0] + layout["endGroundLength"]
         player = {"components": [
             {"type": "Player", "speed": settings.get("speed", 6), "minX": -8, "maxX": end},
-            {"type": "grapplinggun", "Level": self.number, "canPlay": settings.get("canPlay", True),
+            {"type": "grapplinggun", "canPlay": settings.get("canPlay", True),
              "Xforce": settings.get("Xforce", 11)}]}
         mechanic = settings.get("mechanic")
         if mechanic:
@@ -119,6 +122,8 @@ class Level:
             player["children"] = mechanic.get("children", [])
         level = {
             "template": "Level", "name": "Level",
+            "components": [{"type": "LevelFacts", "level": self.number, "tutorial": self.number == TUTORIAL_LEVEL,
+                            "hingesBreak": self.number >= FIRST_BREAKING_LEVEL}],
             "overrides": {
                 "Player": player,
                 "Main Camera": {"components": [{"type": "CameraFollow", "minX": -2, "maxX": end - 8}]},

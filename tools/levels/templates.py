@@ -223,7 +223,7 @@ def character():
              "doubleTapIcon": "DoubleTapIcon", "shieldogbj": "ShieldButton", "disappearobj": "DisappearButton",
              "jetpackobj": "JetpackButton", "ultobj": "UltButton", "fSpike": "FallingSpike"},
             {"type": "grapplinggun", "trailRenderer": "Player", "player": "Player", "an": "Player/Sprite",
-             "Xforce": 11, "Timer": 5, "Level": 1, "effect": "HingeBreak", "canPlay": True,
+             "Xforce": 11, "Timer": 5, "effect": "HingeBreak", "canPlay": True,
              "hookSound": "Player/HookSound", "pausePanel": "PausePanel"},
             {"type": "LineRenderer", "startWidth": 0.07, "endWidth": 0.05, "startColor": "#1d1430ff",
              "endColor": "#1d1430ff", "useWorldSpace": True},
@@ -293,6 +293,8 @@ def level_base():
         "//": "Everything every level shares: the camera, the HUD, the controllers and the character. "
               "A level instantiates it and changes what it needs under \"overrides\".",
         "name": "Level",
+        # The level's number and what follows from it; each level sets its own.
+        "components": [{"type": "LevelFacts"}],
         "children": [
             {"name": gc, "components": [{
                 "type": gc, "coinsText": "CoinsText", "pausePanel": "PausePanel",

@@ -284,12 +284,18 @@ void Animator::Play(const std::string& state) {
   if (const AnimationState* s = controller.controller->FindState(state)) Enter(*s);
 }
 
-// Scene keys: controller (asset name), unscaledTime, speed, events (see the header).
 TETHER_REGISTER(Animator, "Animator",
+                .About("Leaving a state puts back the rest values of what it animated, so poses never pile up.")
                 .Field("controller", &Animator::controller)
+                .Doc("asset under assets/animations, e.g. \"SceneTransition\"")
                 .Field("unscaledTime", &Animator::unscaledTime)
+                .Doc("advances on real time instead of game time")
                 .Field("speed", &Animator::speed)
+                .Doc("playback rate")
                 .Field("events", &Animator::events)
+                .Doc("what each named animation event calls, e.g. {\"event\": \"Closed\", "
+                     "\"target\": \"GameplayController\", \"component\": \"GameplayController\", "
+                     "\"operation\": \"setHasLevelBegan\"}")
                 .State("lastTrigger", &Animator::lastTrigger)
                 .StateFn("state", [](const Animator& a) { return a.currentState(); })
                 .StateFn("stateTime", [](const Animator& a) { return a.stateTime(); })

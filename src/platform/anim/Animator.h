@@ -3,11 +3,6 @@
 // pose the object and its children, and its events call bound operations at their times.
 // Runs on scaled game time unless `unscaledTime` is set (scene transitions play in slow
 // motion and while paused).
-//
-// Scene keys:  "controller": "SceneTransition"        (assets/animations/SceneTransition.json)
-//              "unscaledTime": true,  "speed": 1
-//              "events": [ { "event": "Closed", "target": "GameplayController",
-//                            "component": "GameplayController", "operation": "setHasLevelBegan" } ]
 // Leaving a state puts back the rest values of what it animated, so poses never pile up.
 #include <array>
 #include <memory>

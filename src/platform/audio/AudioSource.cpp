@@ -197,8 +197,6 @@ void AudioSource::PlayClipAtPoint(const SoundRef& sound, Vec3 position, float vo
   device.PlayAt(*ClipOf(w, sound.name, standIn, true), position.x, position.y, volume * AudioMix::Of(w).effects);
 }
 
-// Scene keys: clip (sound name), volume, pitch, loop, playOnAwake, music (the music volume
-// group instead of effects).
 TETHER_REGISTER(AudioSource, "AudioSource",
                 .Field("clip", &AudioSource::clip)
                 .Field("volume", &AudioSource::volume)
@@ -206,6 +204,7 @@ TETHER_REGISTER(AudioSource, "AudioSource",
                 .Field("loop", &AudioSource::loop)
                 .Field("playOnAwake", &AudioSource::playOnAwake)
                 .Field("music", &AudioSource::music)
+                .Doc("in the music volume group instead of the effects")
                 .State("plays", &AudioSource::plays)
                 .StateFn("isPlaying", [](const AudioSource& s) { return s.isPlaying(); })
                 .Operation("Play", &AudioSource::Play)

@@ -7,7 +7,8 @@ namespace tether {
 
 void DestroyAfter::Start() { world().Destroy(gameObject(), seconds); }
 
-// Scene keys: "seconds" (float, scaled seconds, default 1).
-TETHER_REGISTER(DestroyAfter, "DestroyAfter", .Field("seconds", &DestroyAfter::seconds));
+TETHER_REGISTER(DestroyAfter, "DestroyAfter",
+    .Field("seconds", &DestroyAfter::seconds)
+    .Doc("scaled seconds from the start to the removal"));
 
 }  // namespace tether

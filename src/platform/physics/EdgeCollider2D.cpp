@@ -4,17 +4,16 @@
 
 namespace tether {
 
-// Scene keys (every collider):
-//   isTrigger   reports overlaps instead of colliding        (default false)
-//   offset      [x, y] centre in local units                  (default [0, 0])
-//   friction    Coulomb friction                              (default 0.4)
-//   bounciness  restitution 0..1                              (default 0)
-//   points      [[x, y], ...] polyline, local units, >= 2 points (default [[-0.5, 0], [0.5, 0]])
 TETHER_REGISTER(EdgeCollider2D, "EdgeCollider2D",
     .Field<bool>("isTrigger", &EdgeCollider2D::isTrigger_)
+    .Doc("reports overlaps instead of colliding")
     .Field<Vec2>("offset", &EdgeCollider2D::offset_, numbers::kLocalPoint)
+    .Doc("centre, local units")
     .Field<float>("friction", &EdgeCollider2D::friction_, numbers::kRatio)
+    .Doc("Coulomb friction")
     .Field<float>("bounciness", &EdgeCollider2D::bounciness_, numbers::kRatio)
-    .Field("points", &EdgeCollider2D::points_, numbers::kLocalPoint));
+    .Doc("restitution, 0..1")
+    .Field("points", &EdgeCollider2D::points_, numbers::kLocalPoint)
+    .Doc("polyline, local units, at least 2 points"));
 
 }  // namespace tether

@@ -6,24 +6,22 @@
 
 namespace tether {
 
-// Scene keys:
-//   bodyType        "Dynamic" | "Kinematic" | "Static"        (default "Dynamic")
-//   mass            kg; <= 0 takes the colliders' area at 1 kg/m²  (default 1)
-//   gravityScale    multiplier of the world's gravity           (default 1)
-//   linearDrag      linear damping, 1/s                         (default 0)
-//   angularDrag     angular damping, 1/s                        (default 0.05)
-//   freezeRotation  the body never turns                        (default false)
-//   isBullet        continuous collision against other moving bodies (default false)
-// Dumped state: velocity [x, y] m/s.
 TETHER_REGISTER(Rigidbody2D, "Rigidbody2D",
     .Field("bodyType", &Rigidbody2D::bodyType_)
     .Field("mass", &Rigidbody2D::mass_, numbers::kMass)
+    .Doc("kg; 0 or less takes the colliders' area at 1 kg/m²")
     .Field("gravityScale", &Rigidbody2D::gravityScale_, numbers::kGravityScale)
+    .Doc("multiplier of the world's gravity")
     .Field("linearDrag", &Rigidbody2D::linearDrag_, numbers::kDrag)
+    .Doc("linear damping, 1/s")
     .Field("angularDrag", &Rigidbody2D::angularDrag_, numbers::kDrag)
+    .Doc("angular damping, 1/s")
     .Field("freezeRotation", &Rigidbody2D::freezeRotation_)
+    .Doc("the body never turns")
     .Field("isBullet", &Rigidbody2D::isBullet_)
-    .StateFn("velocity", [](const Rigidbody2D& r) { return FieldCodec<Vec2>::Write(r.velocity()); }));
+    .Doc("continuous collision against other moving bodies")
+    .StateFn("velocity", [](const Rigidbody2D& r) { return FieldCodec<Vec2>::Write(r.velocity()); })
+    .Doc("m/s"));
 
 PhysicsWorld* Rigidbody2D::LivePhysics() const {
   if (!gameObject() || IsDestroyed()) return nullptr;

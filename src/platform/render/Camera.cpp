@@ -79,16 +79,17 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return ViewportToScreenPoint
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
 
-// Scene keys: orthographicSize (float, half the view height in world units), minWidth (float,
-// the narrowest view in world units, 0 for none), backgroundColor (colour). The dump adds the post-processing passes with their uniform values.
 TETHER_REGISTER(Camera, "Camera",
     .Field("orthographicSize", &Camera::orthographicSize)
+    .Doc("half the view height, world units")
     .Field("minWidth", &Camera::minWidth)
+    .Doc("the narrowest view, world units; 0 for none")
     .Field("backgroundColor", &Camera::backgroundColor)
     .StateFn("postProcess", [](const Camera& c) {
       nlohmann::json passes = nlohmann::json::array();
       for (const auto& m : c.postProcess.passes()) passes.push_back(m->ToJson());
       return passes;
-    }));
+    })
+    .Doc("the post-processing passes with their uniform values"));
 
 }  // namespace tether

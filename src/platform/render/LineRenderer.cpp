@@ -36,6 +36,12 @@ bool LineRenderer::Bounds(Vec2& min, Vec2& max) const {
   return true;
 }
 
+void LineRenderer::Reserve(std::size_t points) {
+  positions.reserve(points);
+  points_.reserve(points);
+  mesh_.Reserve(points);
+}
+
 void LineRenderer::Draw(RenderContext& ctx) {
   if (positions.size() < 2 || !ctx.white) return;
   // Width and colour follow the distance along the line, as the start and end values suggest.
@@ -52,12 +58,13 @@ void LineRenderer::Draw(RenderContext& ctx) {
   ctx.list.AddMesh(DrawSpace::World, sortingLayer, sortingOrder, ctx.white->texture, mesh_.vertices(), mesh_.indices());
 }
 
-// Scene keys: positions (list of [x, y(, z)]), startWidth, endWidth (world units), startColor,
-// endColor, useWorldSpace (bool), sortingLayer (name or number), sortingOrder (int).
 TETHER_REGISTER(LineRenderer, "LineRenderer",
     .Field("positions", &LineRenderer::positions)
+    .Doc("world units (local without useWorldSpace)")
     .Field("startWidth", &LineRenderer::startWidth)
+    .Doc("world units")
     .Field("endWidth", &LineRenderer::endWidth)
+    .Doc("world units")
     .Field("startColor", &LineRenderer::startColor)
     .Field("endColor", &LineRenderer::endColor)
     .Field("useWorldSpace", &LineRenderer::useWorldSpace)

@@ -1,6 +1,8 @@
 #pragma once
 // Draws a polyline through a list of points (the grappling rope: 0 points when free, 2 while
 // attached), its width and colour blended from start to end along its length.
+#include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "platform/render/Renderer.h"
@@ -23,7 +25,12 @@ class LineRenderer : public Renderer {
   /// Ignored outside 0..positionCount − 1.
   void SetPosition(int index, Vec3 position);
   Vec3 GetPosition(int index) const;
-  void SetPositions(const std::vector<Vec3>& points) { positions = points; }
+  /// Replaces the points, reusing the list's room (no allocation when it has held as many).
+  void SetPositions(std::span<const Vec3> points) { positions.assign(points.begin(), points.end()); }
+  void SetPositions(std::initializer_list<Vec3> points) { positions.assign(points); }
+
+  /// Room for a line of `points` points, so that setting and drawing one allocates nothing.
+  void Reserve(std::size_t points);
 
   bool Bounds(Vec2& min, Vec2& max) const override;
   void Draw(RenderContext& context) override;

@@ -29,8 +29,10 @@ void Parallax::LateUpdate() {
                                         yFactor >= 0 ? yFactor : factor));
 }
 
-// Scene keys: "factor" (float, share of the camera's travel, default 0.5), "yFactor" (float,
-// the share in y when 0 or more, default -1: the same as "factor").
-TETHER_REGISTER(Parallax, "Parallax", .Field("factor", &Parallax::factor).Field("yFactor", &Parallax::yFactor));
+TETHER_REGISTER(Parallax, "Parallax",
+    .Field("factor", &Parallax::factor)
+    .Doc("share of the camera's travel")
+    .Field("yFactor", &Parallax::yFactor)
+    .Doc("the share in y when 0 or more; below 0 the same as factor"));
 
 }  // namespace tether

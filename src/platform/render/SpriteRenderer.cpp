@@ -47,14 +47,13 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
                    additive ? kAdditive : kAlphaBlend);
 }
 
-// Scene keys: sprite (name), color, flipX, flipY (bool), size ([w, h] world units before the
-// transform's scale), sortingLayer (name or number), sortingOrder (int), additive (bool).
 TETHER_REGISTER(SpriteRenderer, "SpriteRenderer",
     .Field("sprite", &SpriteRenderer::sprite)
     .Field("color", &SpriteRenderer::color)
     .Field("flipX", &SpriteRenderer::flipX)
     .Field("flipY", &SpriteRenderer::flipY)
     .Field("size", &SpriteRenderer::size)
+    .Doc("[w, h] world units before the transform's scale")
     .Field<SortingLayer>("sortingLayer", &SpriteRenderer::sortingLayer)
     .Field<int>("sortingOrder", &SpriteRenderer::sortingOrder)
     .Field("additive", &SpriteRenderer::additive));

@@ -6,6 +6,12 @@
 
 namespace tether {
 
+void StripMesh::Reserve(std::size_t points) {
+  points_.reserve(points);
+  vertices_.reserve(2 * points);
+  indices_.reserve(points > 1 ? 6 * (points - 1) : 0);
+}
+
 void StripMesh::Build(const std::vector<Point>& points, const Sprite& cell) {
   vertices_.clear();
   indices_.clear();

@@ -22,6 +22,8 @@ class StripMesh {
   /// Builds the ribbon with texture coordinates inside `cell` (a plain cell of the atlas, so the
   /// ribbon shares the sprites' texture and batch). Fewer than two points build nothing.
   void Build(const std::vector<Point>& points, const Sprite& cell);
+  /// Room for a ribbon of `points` points, so that building one that long allocates nothing.
+  void Reserve(std::size_t points);
 
   const std::vector<DrawVertex>& vertices() const { return vertices_; }
   const std::vector<std::uint32_t>& indices() const { return indices_; }

@@ -9,6 +9,13 @@
 
 namespace tether {
 
+TrailRenderer::TrailRenderer() {
+  points_.reserve(kMaxPoints);
+  strip_.reserve(kMaxPoints + 1);  // the head is drawn before the recorded points
+  path_.reserve(kMaxPoints + 1);
+  mesh_.Reserve(kMaxPoints + 1);
+}
+
 Vec3 TrailRenderer::GetPosition(int index) const {
   return index >= 0 && index < positionCount() ? points_[static_cast<std::size_t>(index)].position : Vec3{};
 }
@@ -24,6 +31,7 @@ void TrailRenderer::Record(Vec3 position, double now) {
   points_.erase(points_.begin(), points_.begin() + static_cast<std::ptrdiff_t>(expired));
   if (!emitting) return;
   if (points_.empty() || (position - points_.back().position).Magnitude() >= minVertexDistance) {
+    if (points_.size() >= kMaxPoints) points_.erase(points_.begin());
     points_.push_back({position, now});
   }
 }
@@ -66,17 +74,20 @@ void TrailRenderer::Draw(RenderContext& ctx) {
                    additive ? kAdditive : kAlphaBlend);
 }
 
-// Scene keys: time (seconds), widthCurve (curve keys over 0..1), widthMultiplier, startWidth,
-// endWidth (world units), colorGradient (gradient), minVertexDistance (world units), emitting,
-// additive (bool), sortingLayer (name or number), sortingOrder (int).
 TETHER_REGISTER(TrailRenderer, "TrailRenderer",
     .Field("time", &TrailRenderer::time)
+    .Doc("lifetime of a point, seconds of game time")
     .Field("widthCurve", &TrailRenderer::widthCurve)
+    .Doc("width over 0..1, head to tail (times widthMultiplier); empty: startWidth to endWidth")
     .Field("widthMultiplier", &TrailRenderer::widthMultiplier)
     .Field("startWidth", &TrailRenderer::startWidth)
+    .Doc("world units at the head")
     .Field("endWidth", &TrailRenderer::endWidth)
+    .Doc("world units at the tail")
     .Field("colorGradient", &TrailRenderer::colorGradient)
+    .Doc("colour and alpha over 0..1, head to tail")
     .Field("minVertexDistance", &TrailRenderer::minVertexDistance)
+    .Doc("world units moved before a new point")
     .Field("emitting", &TrailRenderer::emitting)
     .Field("additive", &TrailRenderer::additive)
     .Field<SortingLayer>("sortingLayer", &TrailRenderer::sortingLayer)

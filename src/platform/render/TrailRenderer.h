@@ -14,6 +14,13 @@ namespace tether {
 
 class TrailRenderer : public Renderer {
  public:
+  /// The most points a trail keeps: past it the oldest go early. Its buffers are sized for it
+  /// when it is made, so that a trail growing in slow motion allocates nothing during play
+  /// (at 60 frames a second it holds 8.5 s of frames, a 0.35 s trail down to a time scale of 0.04).
+  static constexpr std::size_t kMaxPoints = 512;
+
+  TrailRenderer();
+
   float time = 5;                  ///< lifetime of a point, seconds of game time
   AnimationCurve widthCurve;       ///< width over 0..1 (× widthMultiplier); empty: startWidth→endWidth
   float widthMultiplier = 1;

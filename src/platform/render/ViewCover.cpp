@@ -24,8 +24,9 @@ void ViewCover::LateUpdate() {
   r->size = CoverSize(sceneSize_, camera->halfSize() * 2.0f, margin);
 }
 
-// Scene keys: margin (the view's size times this; default 1.05). Needs a SpriteRenderer on
-// the same object.
-TETHER_REGISTER(ViewCover, "ViewCover", .Field("margin", &ViewCover::margin));
+TETHER_REGISTER(ViewCover, "ViewCover",
+    .About("Needs a SpriteRenderer on the same object.")
+    .Field("margin", &ViewCover::margin)
+    .Doc("the view's size times this"));
 
 }  // namespace tether

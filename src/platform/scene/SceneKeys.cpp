@@ -42,32 +42,39 @@ std::string Cell(std::string text) {
   return out;
 }
 
+// "`name`", or "`name` (what it is)" when the registration says.
+std::string Named(const std::string& name, const std::string& doc) {
+  return "`" + name + "`" + (doc.empty() ? "" : " (" + doc + ")");
+}
+
 }  // namespace
 
 std::string SceneKeyReference() {
   std::string out =
       "# Scene keys\n\n"
-      "Every component type that scene and template files may use, with its keys, what each takes\n"
-      "and its default. Generated from the registrations by `tetherline --list-components`; a test\n"
-      "keeps this file equal to that output (regenerate it with\n"
-      "`build/rel/tetherline --list-components > docs/scene-keys.md`).\n";
+      "Every component type that scene and template files may use, with its keys, what each takes,\n"
+      "its default and what it means. Generated from the registrations by\n"
+      "`tetherline --list-components`; a test keeps this file equal to that output (regenerate it\n"
+      "with `build/rel/tetherline --list-components > docs/scene-keys.md`).\n";
   for (const ComponentType* type : TypeRegistry::Get().All()) {
     const std::shared_ptr<Component> sample = type->Create();
     out += "\n## " + type->name + "\n\n";
+    if (!type->about.empty()) out += type->about + "\n\n";
     std::string state, keys;
     for (const FieldInfo& f : type->fields) {
       if (!f.loadable) {
-        state += (state.empty() ? "" : ", ") + ("`" + f.name + "`");
+        state += (state.empty() ? "" : ", ") + Named(f.name, f.doc);
         continue;
       }
-      keys += "| `" + f.name + "` | " + Cell(f.typeName) + " | " + Cell(Show(f.write(*sample))) + " |\n";
+      keys += "| `" + f.name + "` | " + Cell(f.typeName) + " | " + Cell(Show(f.write(*sample))) + " |" +
+              (f.doc.empty() ? "" : " " + Cell(f.doc)) + " |\n";
     }
-    if (!keys.empty()) out += "| key | takes | default |\n|---|---|---|\n" + keys;
+    if (!keys.empty()) out += "| key | takes | default | means |\n|---|---|---|---|\n" + keys;
     else out += "No keys.\n";
     if (!state.empty()) out += "\nIn the dump only: " + state + ".\n";
     std::string ops;
     for (const OperationInfo& op : type->operations) {
-      ops += (ops.empty() ? "" : ", ") + ("`" + op.name + (op.takesArgument ? "(" + op.argumentType + ")" : "") + "`");
+      ops += (ops.empty() ? "" : ", ") + Named(op.name + (op.takesArgument ? "(" + op.argumentType + ")" : ""), op.doc);
     }
     if (!ops.empty()) out += "\nBindable: " + ops + ".\n";
   }

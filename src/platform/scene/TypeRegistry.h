@@ -5,8 +5,12 @@
 //
 //   // in Spike.cpp
 //   TETHER_REGISTER(Spike, "Spike",
+//       .About("Deadly to the touch; give the object a trigger collider.")
 //       .Field("damage", &Spike::damage)        // scene key "damage", a float
+//       .Doc("lives taken per touch")          // what the key means, with its unit
 //       .Operation("Explode", &Spike::Explode)); // bindable: buttons, animation events
+//
+// The key reference (`tetherline --list-components`, docs/scene-keys.md) prints the notes.
 #include <functional>
 #include <map>
 #include <memory>
@@ -30,6 +34,7 @@ struct FieldInfo {
   std::string name;
   bool loadable = true;  ///< false: run-time state, shown in the dump only
   std::string typeName;  ///< what scene data writes, for the key reference (FieldTypeName)
+  std::string doc;       ///< what the key means and its unit, for the key reference
   std::function<void(Component&, const nlohmann::json&, LoadContext&)> read;
   std::function<nlohmann::json(const Component&)> write;
 };
@@ -38,6 +43,7 @@ struct OperationInfo {
   std::string name;
   bool takesArgument = false;
   std::string argumentType;  ///< for the key reference
+  std::string doc;           ///< what it does, for the key reference
   /// Checks an argument from a data file; throws std::invalid_argument when it does not fit.
   std::function<void(const nlohmann::json&)> checkArgument;
   std::function<void(Component&, const nlohmann::json&)> invoke;
@@ -46,6 +52,7 @@ struct OperationInfo {
 class ComponentType {
  public:
   std::string name;
+  std::string about;  ///< how scene data uses the type, for the key reference
   std::type_index typeId = typeid(void);
   std::function<std::shared_ptr<Component>()> factory;
   std::vector<FieldInfo> fields;
@@ -74,6 +81,21 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(ComponentType& type) : type_(type) {}
 
+  /// A note on the type for the key reference: where it goes, what it needs beside it.
+  TypeBuilder& About(const char* text) {
+    type_.about = text;
+    return *this;
+  }
+  /// A note on the field or operation registered just before: its meaning and unit.
+  TypeBuilder& Doc(const char* text) {
+    if (lastIsOperation_ && !type_.operations.empty()) {
+      type_.operations.back().doc = text;
+    } else if (!lastIsOperation_ && !type_.fields.empty()) {
+      type_.fields.back().doc = text;
+    }
+    return *this;
+  }
+
   /// A scene-set field (also dumped).
   template <class T>
   TypeBuilder& Field(const char* name, T C::*member) { Add(name, member, true, numbers::kAny); return *this; }
@@ -89,22 +111,25 @@ class TypeBuilder {
   /// Dump-only value computed from the component.
   template <class F>
   TypeBuilder& StateFn(const char* name, F fn) {
-    type_.fields.push_back({name, false, "", nullptr,
+    type_.fields.push_back({name, false, "", "", nullptr,
                             [fn](const Component& c) { return nlohmann::json(fn(static_cast<const C&>(c))); }});
+    lastIsOperation_ = false;
     return *this;
   }
 
   TypeBuilder& Operation(const char* name, void (C::*fn)()) {
-    type_.operations.push_back({name, false, "", [](const nlohmann::json&) {},
+    type_.operations.push_back({name, false, "", "", [](const nlohmann::json&) {},
                                 [fn](Component& c, const nlohmann::json&) { (static_cast<C&>(c).*fn)(); }});
+    lastIsOperation_ = true;
     return *this;
   }
   template <class A>
   TypeBuilder& Operation(const char* name, void (C::*fn)(A)) {
     using Arg = std::remove_cvref_t<A>;
     type_.operations.push_back(
-        {name, true, FieldTypeName<Arg>(), [](const nlohmann::json& j) { (void)ArgumentCodec<Arg>::Convert(j); },
+        {name, true, FieldTypeName<Arg>(), "", [](const nlohmann::json& j) { (void)ArgumentCodec<Arg>::Convert(j); },
          [fn](Component& c, const nlohmann::json& j) { (static_cast<C&>(c).*fn)(ArgumentCodec<Arg>::Convert(j)); }});
+    lastIsOperation_ = true;
     return *this;
   }
 
@@ -123,8 +148,10 @@ class TypeBuilder {
     }
     f.write = [member](const Component& c) { return FieldCodec<T>::Write(static_cast<const C&>(c).*member); };
     type_.fields.push_back(std::move(f));
+    lastIsOperation_ = false;
   }
   ComponentType& type_;
+  bool lastIsOperation_ = false;
 };
 
 template <class C>

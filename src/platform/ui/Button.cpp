@@ -28,17 +28,16 @@ Color Button::CurrentTint() const {
   return pressed ? pressedColor : normalColor;
 }
 
-// Scene keys: interactable, onClick (list of bindings, see Binding.h), normalColor,
-// pressedColor, disabledColor, clickSound, shortcuts (list of virtual button names),
-// selectOnShow (bool).
 TETHER_REGISTER(Button, "Button",
                 .Field("interactable", &Button::interactable)
                 .Field("onClick", &Button::onClick)
+                .Doc("bindings called on a click (see Binding.h)")
                 .Field("normalColor", &Button::normalColor)
                 .Field("pressedColor", &Button::pressedColor)
                 .Field("disabledColor", &Button::disabledColor)
                 .Field("clickSound", &Button::clickSound)
                 .Field("shortcuts", &Button::shortcuts)
+                .Doc("virtual button names that press it")
                 .Field("selectOnShow", &Button::selectOnShow)
                 .State("focused", &Button::focused)
                 .State("pressed", &Button::pressed)

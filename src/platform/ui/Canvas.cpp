@@ -63,10 +63,10 @@ bool Canvas::Parked(const GameObject& o) {
 
 void Canvas::Update() { TweenRunner::Of(world()).Tick(); }
 
-// Scene keys: referenceResolution [w, h], matchWidthOrHeight (0..1), sortingOrder.
 TETHER_REGISTER(Canvas, "Canvas",
                 .Field("referenceResolution", &Canvas::referenceResolution)
                     .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+                    .Doc("0: scale with the width, 1: with the height")
                     .Field("sortingOrder", &Canvas::sortingOrder));
 
 }  // namespace tether

@@ -36,12 +36,12 @@ void DragAxis::Set(float v) {
   world().input().QueueAxis(axis, v);
 }
 
-// Scene keys: axis (default "Vertical"), fullDrag (default 0.12), deadZone (default 0.03),
-// both shares of the screen height. Dump only: value.
 TETHER_REGISTER(DragAxis, "DragAxis",
                 .Field("axis", &DragAxis::axis)
                 .Field("fullDrag", &DragAxis::fullDrag)
+                .Doc("share of the screen height for a full axis")
                 .Field("deadZone", &DragAxis::deadZone)
+                .Doc("share of the screen height")
                 .State("value", &DragAxis::value));
 
 }  // namespace tether

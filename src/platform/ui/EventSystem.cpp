@@ -328,8 +328,8 @@ Vec2 ScreenCenter(const Button& button, Vec2 screen) {
   return rt ? rt->ScreenRect(screen).center() : screen * 0.5f;
 }
 
-// Scene keys: padTaps (bool: a gamepad press with no focus shown is the game's tap; the
-// levels set it, menus leave it off).
-TETHER_REGISTER(EventSystem, "EventSystem", .Field("padTaps", &EventSystem::padTaps));
+TETHER_REGISTER(EventSystem, "EventSystem",
+    .Field("padTaps", &EventSystem::padTaps)
+    .Doc("a gamepad press with no focus shown is the game's tap; the levels set it, menus leave it off"));
 
 }  // namespace tether

@@ -47,9 +47,9 @@ void HoldButton::ApplyTint() {
   image->color = Multiply(imageColor_, pressed ? pressedColor : normalColor);
 }
 
-// Scene keys: button (virtual button name, default "Fire1"), normalColor, pressedColor.
 TETHER_REGISTER(HoldButton, "HoldButton",
                 .Field("button", &HoldButton::button)
+                .Doc("virtual button name")
                 .Field("normalColor", &HoldButton::normalColor)
                 .Field("pressedColor", &HoldButton::pressedColor)
                 .State("pressed", &HoldButton::pressed));

@@ -11,14 +11,17 @@ void RawImage::Scroll(float dx, float dy) {
   uvY = uvY + dy - std::floor(uvY + dy);
 }
 
-// Scene keys: texture, color, uvX, uvY, uvW, uvH (the uv rectangle), raycastTarget.
 TETHER_REGISTER(RawImage, "RawImage",
                 .Field("texture", &RawImage::texture)
                 .Field("color", &RawImage::color)
                 .Field("uvX", &RawImage::uvX)
+                .Doc("the uv rectangle")
                 .Field("uvY", &RawImage::uvY)
+                .Doc("the uv rectangle")
                 .Field("uvW", &RawImage::uvW)
+                .Doc("the uv rectangle")
                 .Field("uvH", &RawImage::uvH)
+                .Doc("the uv rectangle")
                 .Field("raycastTarget", &RawImage::raycastTarget));
 
 }  // namespace tether

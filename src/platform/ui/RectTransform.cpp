@@ -75,9 +75,8 @@ UiRect RectTransform::ScreenRect(Vec2 screen) const {
 
 UiRect RectTransform::ScreenRect() const { return ScreenRect(Canvas::ScreenSize()); }
 
-// Scene keys (canvas units, y up): anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta,
-// ignoreSafeArea (bool), hideWhenParked (bool). The scale is the object's "scale".
 TETHER_REGISTER(RectTransform, "RectTransform",
+                .About("Canvas units, y up. The scale is the object's \"scale\".")
                 .Field("anchorMin", &RectTransform::anchorMin)
                 .Field("anchorMax", &RectTransform::anchorMax)
                 .Field("pivot", &RectTransform::pivot)

@@ -43,15 +43,16 @@ void Slider::UpdateFill() {
   }
 }
 
-// Scene keys: value, minValue, maxValue, fillRect and handleRect (objects with a RectTransform),
-// interactable (the pointer drags it), wholeNumbers.
 TETHER_REGISTER(Slider, "Slider",
                 .Field("value", &Slider::value)
                 .Field("minValue", &Slider::minValue)
                 .Field("maxValue", &Slider::maxValue)
                 .Field("fillRect", &Slider::fillRect)
+                .Doc("an object with a RectTransform")
                 .Field("handleRect", &Slider::handleRect)
+                .Doc("an object with a RectTransform")
                 .Field("interactable", &Slider::interactable)
+                .Doc("the pointer drags it")
                 .Field("wholeNumbers", &Slider::wholeNumbers)
                 .Operation("SetValue", &Slider::SetValue));
 

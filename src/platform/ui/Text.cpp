@@ -4,10 +4,10 @@
 
 namespace tether {
 
-// Scene keys: text, fontSize (canvas units), color, alignment (UpperLeft … LowerRight), wrap.
 TETHER_REGISTER(Text, "Text",
                 .Field("text", &Text::text)
                 .Field("fontSize", &Text::fontSize)
+                .Doc("canvas units")
                 .Field("color", &Text::color)
                 .Field("alignment", &Text::alignment)
                 .Field("wrap", &Text::wrap));

@@ -35,7 +35,7 @@ TEST_F(CameraComponents, FollowStartsPastTheLevelsStartLine) {
   struct Case { int level; float x; bool follows; };
   for (const Case c : {Case{11, 0.0f, false}, Case{11, 0.01f, true}, Case{12, -31.0f, true},
                        Case{12, -32.0f, false}}) {
-    hook->Level = c.level;
+    testing::Facts(*world).level = c.level;
     const Vec3 cam = CameraAfterOneFrameWithCharacterAt(c.x);
     EXPECT_EQ(cam == (Vec3{0, 0, -10}), !c.follows) << "level " << c.level << " x " << c.x;
     if (c.follows) {
@@ -45,7 +45,7 @@ TEST_F(CameraComponents, FollowStartsPastTheLevelsStartLine) {
 }
 
 TEST_F(CameraComponents, FollowStopsAtTheRectangle) {
-  hook->Level = 3;
+  testing::Facts(*world).level = 3;
   EXPECT_EQ(CameraAfterOneFrameWithCharacterAt(250), (Vec3{100, 2, 0}));
   follow->speed = 0;
   EXPECT_EQ(CameraAfterOneFrameWithCharacterAt(20), (Vec3{0, 0, -10}));

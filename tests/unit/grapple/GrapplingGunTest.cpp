@@ -1,5 +1,6 @@
-// The hook in a scene: press, hold, release and the wear of hinges from level 26 on.
+// The hook in a scene: press, hold, release and the wear of hinges where the level says they break.
 #include "unit/player/LevelFixture.h"
+#include "unit/platform/scene/LevelFactsSupport.h"
 
 namespace tether {
 namespace {
@@ -135,8 +136,8 @@ class HingeWear : public Hook {
   }
 };
 
-TEST_F(HingeWear, CracksAtTwoAndThreeAndAHalfAndBreaksAtFiveFromLevel26) {
-  hook->Level = 26;
+TEST_F(HingeWear, CracksAtTwoAndThreeAndAHalfAndBreaksAtFiveWhereHingesBreak) {
+  testing::Facts(*world).hingesBreak = true;
   hook->effect = {"puff"};
   GameObject* h = AddHinge({0, 4}, true);
   const Ref<GameObject> hinge(h);  // tells "gone" without touching freed memory
@@ -168,7 +169,7 @@ TEST_F(HingeWear, CracksAtTwoAndThreeAndAHalfAndBreaksAtFiveFromLevel26) {
 }
 
 TEST_F(HingeWear, ReleasingBeforeTheBreakGivesAFreshFiveSeconds) {
-  hook->Level = 26;
+  testing::Facts(*world).hingesBreak = true;
   GameObject* h = AddHinge({0, 4}, true);
   HoldFor(4.5);
   Release();
@@ -178,8 +179,8 @@ TEST_F(HingeWear, ReleasingBeforeTheBreakGivesAFreshFiveSeconds) {
   EXPECT_FALSE(h->IsDestroyed());
 }
 
-TEST_F(HingeWear, Level25HingesHoldForever) {
-  hook->Level = 25;
+TEST_F(HingeWear, ElsewhereHingesHoldForever) {
+  testing::Facts(*world).level = 25;  // hinges that hold, as the levels before 26 say
   GameObject* h = AddHinge({0, 4}, true);
   HoldFor(8);
   EXPECT_FALSE(h->IsDestroyed());

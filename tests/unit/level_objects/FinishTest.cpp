@@ -75,12 +75,12 @@ TEST_F(FinishTest, TheFirefliesStopTheRunAndTheHookAndLayTheEndGround) {
   EXPECT_FLOAT_EQ(world.clock().timeScale(), 0.5f);
 }
 
-TEST_F(FinishTest, OnlyTheFirstLevelShowsTheDoubleTapHint) {
-  for (int level : {1, 2, 26}) {
-    hook->Level = level;
+TEST_F(FinishTest, OnlyTheTutorialShowsTheDoubleTapHint) {
+  for (bool tutorial : {true, false}) {
+    Facts(world).tutorial = tutorial;
     doubleTapIcon->SetActive(false);
     fireFlies->OnTriggerEnter(*playerCollider);
-    EXPECT_EQ(doubleTapIcon->activeSelf(), level == 1) << "level " << level;
+    EXPECT_EQ(doubleTapIcon->activeSelf(), tutorial);
   }
 }
 

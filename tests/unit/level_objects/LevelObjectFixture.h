@@ -19,6 +19,7 @@
 #include "platform/core/World.h"
 #include "player/Player.h"
 #include "progress/GameplayController.h"
+#include "unit/platform/scene/LevelFactsSupport.h"
 
 namespace tether::testing {
 
@@ -45,7 +46,7 @@ class LevelObjectFixture : public ::testing::Test {
     player->shield = shieldObject;
 
     hook = Offstage<grapplinggun>("Grappling Gun");
-    hook->Level = 2;
+    Facts(world).level = 2;
     grapplinggun::instance = hook;
 
     shake = Offstage<CameraShakeController>("Main Camera");

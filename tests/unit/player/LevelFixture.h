@@ -9,6 +9,7 @@
 
 #include "unit/platform/core/CoreTestSupport.h"
 #include "unit/platform/system/TempDirectory.h"
+#include "unit/platform/scene/LevelFactsSupport.h"
 #include "camera/CameraShakeController.h"
 #include "camera/RippleEffect.h"
 #include "grapple/grapplinggun.h"
@@ -115,7 +116,7 @@ class LevelFixture : public ::testing::Test {
 
     hook->player = player;
     hook->Xforce = 12;
-    hook->Level = 2;
+    Facts(*world).level = 2;
   }
 
   void TearDown() override { world.reset(); }

@@ -13,8 +13,8 @@ class PlayerContacts : public testing::LevelFixture {
   }
 };
 
-TEST_F(PlayerContacts, JumperOnLevelOneThrowsUpShowsTheHoldIconAndSlowsTime) {
-  hook->Level = 1;
+TEST_F(PlayerContacts, JumperOnTheTutorialThrowsUpShowsTheHoldIconAndSlowsTime) {
+  testing::Facts(*world).tutorial = true;
   hook->canPlay = false;
   body->SetVelocity({4, -20});
   Collider2D* jumper = AddTrigger("jumper");
@@ -69,7 +69,7 @@ TEST_F(PlayerContacts, DeathLineAndLifeLineSwitchTheHook) {
 }
 
 TEST_F(PlayerContacts, EndGroundDetectFinishesTheLevel) {
-  hook->Level = 1;
+  testing::Facts(*world).tutorial = true;
   manaBar->mana.manaRegenAmount = 0;
   doubleTapIcon->SetActive(true);
   manaBar->mana.manaAmount = 99.9f;  // not full: the icon stays

@@ -117,7 +117,7 @@ TEST_F(PlayerCore, DamageWithoutLivesDestroysTheCharacter) {
 }
 
 TEST_F(PlayerCore, DamageOnTheTutorialHidesTheDoubleTapIconOnlyWithAFullBar) {
-  hook->Level = 1;
+  testing::Facts(*world).tutorial = true;
   gameplay->playerLives = 0;
   manaBar->mana.manaRegenAmount = 0;
   struct Case { float energy; bool iconStays; };

@@ -103,6 +103,19 @@ TEST_F(LinesAndTrails, TrailPointsExpireAfterItsTime) {
   EXPECT_TRUE(list.vertices().empty());
 }
 
+TEST_F(LinesAndTrails, ATrailOfMoreThanItsMostPointsDropsTheOldestFirst) {
+  GameObject* mover = world->Spawn("mover");
+  auto* trail = mover->AddComponent<TrailRenderer>();
+  trail->time = 1e6f;  // nothing ages out: only the limit drops points
+  const int recorded = static_cast<int>(TrailRenderer::kMaxPoints) + 40;
+  for (int i = 0; i < recorded; ++i) trail->Record({static_cast<float>(i), 0, 0}, i * 0.01);
+  ASSERT_EQ(trail->positionCount(), static_cast<int>(TrailRenderer::kMaxPoints));
+  EXPECT_EQ(trail->GetPosition(0).x, 40) << "the oldest 40 went";
+  EXPECT_EQ(trail->GetPosition(trail->positionCount() - 1).x, recorded - 1);
+  Render();
+  EXPECT_EQ(list.vertices().size(), 2 * (TrailRenderer::kMaxPoints + 1)) << "the head and every kept point";
+}
+
 TEST_F(LinesAndTrails, TrailRibbonNarrowsAndFadesTowardItsTail) {
   GameObject* mover = world->Spawn("mover");
   auto* trail = mover->AddComponent<TrailRenderer>();

@@ -55,7 +55,7 @@ class RopePilot final : public SwingPilot {
       return;
     }
     ++framesHeld_;
-    if (!rope_->attached()) {  // the rope missed or was dropped
+    if (!rope_->attached() && framesHeld_ > lateFrames) {  // the rope missed or was dropped
       Release(input);
       cooldown_ = 4;
       return;

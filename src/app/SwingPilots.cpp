@@ -55,7 +55,9 @@ class RopePilot final : public SwingPilot {
       return;
     }
     ++framesHeld_;
-    if (!rope_->attached() && framesHeld_ > lateFrames) {  // the rope missed or was dropped
+    if (!rope_->attached()) {
+      if (framesHeld_ <= lateFrames) return;  // the late press has not reached the rope yet
+      // The rope missed or was dropped.
       Release(input);
       cooldown_ = 4;
       return;

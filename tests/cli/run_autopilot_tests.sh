@@ -92,6 +92,9 @@ if restarts != loads_of_4 - 1 or restarts == 0 or d["scene"]["index"] != 5:
     print("FAIL: %d restarts logged, %d loads of level 4, ended in %s" % (restarts, loads_of_4, d["scene"])); sys.exit(1)
 print("skill: %d restart(s) of level 4 logged, one per reload" % restarts)
 PY
+# Late presses on the wrapping rope: the rope is not yet attached when the pilot looks again.
+"$bin" --headless --autopilot --autopilot-skill 0.2 --autopilot-seed 1 --scene level17 --data-dir "$work/lateRope" \
+  --frames 1500 >/dev/null 2>&1 || { echo "FAIL: a late autopilot on the wrapping rope: exit $?"; failures=$((failures + 1)); }
 
 # The saved progress is what a later run starts from.
 "$bin" --headless --scene level02 --data-dir "$work/data1" --frames 2 --dump "$work/reload.json" 2>/dev/null

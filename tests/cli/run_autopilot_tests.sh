@@ -85,6 +85,17 @@ if d["scene"]["index"] != 14 or d["prefs"].get("levelAt") != 14 or step <= 0.020
 print("levels 12 and 13 in a row: both finished, the step at the end %.3f s" % step)
 PY
 
+# Level 12 straight after level 11: its pulls throw the character high over the finish line;
+# the finish still starts and ends (the level is not held at its bound for ever).
+"$bin" --headless --autopilot --scene level11 --data-dir "$work/chain11" --frames 4500 --dump "$work/chain11.json" 2>/dev/null
+python3 - "$work/chain11.json" <<'PY' || failures=$((failures + 1))
+import json, sys
+d = json.load(open(sys.argv[1]))
+if d["prefs"].get("levelAt", 0) < 13:
+    print("FAIL: levels 11 and 12 in a row: levelAt %s, in %s" % (d["prefs"].get("levelAt"), d["scene"])); sys.exit(1)
+print("levels 11 and 12 in a row: both finished")
+PY
+
 # A person-like autopilot: the same seed replays the same run; another seed times its taps
 # otherwise; each try's deaths are logged as restarts of the level.
 skilled() {  # seed, output name

@@ -76,6 +76,9 @@ AppServices::AppServices(World& world, Platform& platform, const CommandLine& op
       at = ScreenCenter(*b, impl->platform.ScreenSize());
       return true;
     }, !options.input);
+    if (options.autopilotSkill) {
+      impl_->autopilot->SetSkill(*options.autopilotSkill, options.autopilotSeed.value_or(options.seed), options.dt);
+    }
   }
 }
 

@@ -6,9 +6,12 @@
 #include <cstdlib>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
 
 #include "camera/starFxController.h"
 #include "grapple/grapplinggun.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/physics/LayerMask.h"
@@ -236,8 +239,51 @@ void Autopilot::NavigateMenu(Input& input, Vec2 screenSize) {
   menuClickDown_ = true;
 }
 
+void Autopilot::SetSkill(float skill, std::uint64_t seed, double frameSeconds) {
+  const double late = 1.0 - std::clamp(static_cast<double>(skill), 0.0, 1.0);
+  const double frame = std::max(frameSeconds, 1e-3);
+  lagFrames_ = static_cast<int>(std::lround(late * kMaxReaction / frame));
+  spreadFrames_ = static_cast<int>(std::lround(late * kMaxSpread / frame));
+  spreadState_ = seed;
+}
+
 void Autopilot::Think(Input& input, Vec2 screenSize) {
+  const std::size_t queuedBefore = input.pending().size();
+  Decide(input, screenSize);
+  if (lagFrames_ > 0 || spreadFrames_ > 0 || !late_.empty()) ActLate(input, queuedBefore);
+}
+
+void Autopilot::ActLate(Input& input, std::size_t queuedBefore) {
+  std::deque<Input::Event> queued = input.TakePending();
+  for (std::size_t i = 0; i < queued.size(); ++i) {
+    if (i < queuedBefore) {
+      input.Queue(std::move(queued[i]));  // not the autopilot's: an input script's
+      continue;
+    }
+    // splitmix64: the same seed gives the same spread on every machine.
+    std::uint64_t z = (spreadState_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    const std::uint64_t spread = spreadFrames_ > 0 ? z % static_cast<std::uint64_t>(spreadFrames_ + 1) : 0;
+    std::uint64_t due = world_.frame() + static_cast<std::uint64_t>(lagFrames_) + spread;
+    if (!late_.empty()) due = std::max(due, late_.back().due);  // a person's actions keep their order
+    late_.push_back({due, std::move(queued[i])});
+  }
+  while (!late_.empty() && late_.front().due <= world_.frame()) {
+    input.Queue(std::move(late_.front().event));
+    late_.pop_front();
+  }
+}
+
+void Autopilot::Decide(Input& input, Vec2 screenSize) {
   if (world_.sceneLoads() != lastLoad_) {
+    // A load of the scene already shown is a restart after a death (tools count them).
+    if (lastLoad_ != 0 && world_.activeSceneIndex() == lastScene_ && lastScene_ > 0) {
+      Log::Info("autopilot: level " + std::to_string(lastScene_) + " restarted");
+    }
+    lastScene_ = world_.activeSceneIndex();
+    late_.clear();  // what a person was about to do was meant for the old scene
     lastLoad_ = world_.sceneLoads();
     menuWaitFrom_ = -1;
     menuClickDown_ = false;
@@ -261,6 +307,7 @@ void Autopilot::Think(Input& input, Vec2 screenSize) {
   }
   if (!swingChosen_) {
     swing_ = SwingPilot::For(*player);
+    if (swing_) swing_->lateFrames = lagFrames_ + spreadFrames_;
     swingChosen_ = true;
   }
   Rigidbody2D& body = *player->rg.Get();
@@ -335,6 +382,7 @@ void Autopilot::Think(Input& input, Vec2 screenSize) {
       const SpringJoint2D* s = o->GetComponent<SpringJoint2D>();
       if (s && s->connectedBody() == &body && s->IsConnected()) held = o;
     }
+    if (!held && framesHeld_ <= lagFrames_ + spreadFrames_) return;  // the late press is still to come
     if (!held) {  // the hinge broke
       Release(input);
       cooldown_ = 5;

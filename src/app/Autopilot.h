@@ -13,17 +13,18 @@
 #include <cstdint>
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace tether {
 
 class GameObject;
-class Input;
 class Rigidbody2D;
 class SwingPilot;
 class World;
@@ -42,10 +43,21 @@ class Autopilot {
 
   /// Queues this frame's presses and releases.
   void Think(Input& input, Vec2 screenSize);
+  /// Plays like a person rather than perfectly: `skill` 1 acts on the frame it decides (the
+  /// default); a lower skill acts later, by a reaction delay plus a random spread that both
+  /// grow as the skill falls, up to kMaxReaction + kMaxSpread seconds at skill 0. The spread
+  /// is drawn from `seed`, so that a seed replays the same run. `frameSeconds`: the length of
+  /// the run's frames.
+  void SetSkill(float skill, std::uint64_t seed, double frameSeconds);
+  static constexpr double kMaxReaction = 0.25;  // seconds
+  static constexpr double kMaxSpread = 0.15;    // seconds
 
   using Box = Bounds2D;
 
  private:
+  void Decide(Input& input, Vec2 screenSize);
+  /// Holds back what Decide queued this frame and hands over what is due.
+  void ActLate(Input& input, std::size_t queuedBefore);
   void Press(Input& input, Vec2 at);
   void Release(Input& input);
   /// `gripReach`: how near a grip ahead a fall must come to count as caught (metres; below 0,
@@ -83,6 +95,16 @@ class Autopilot {
   // Scene loads seen so far: every load (a reload too) drops what the pilot knew of the old scene.
   std::uint64_t lastLoad_ = 0;
   bool finishSeen_ = false;  // the big coin has shown in this scene: the finish is on
+  int lastScene_ = -1;
+  // A person's lateness (SetSkill): frames of reaction, frames of spread at most, the random
+  // state of the spread and the input held back until it is due.
+  int lagFrames_ = 0, spreadFrames_ = 0;
+  std::uint64_t spreadState_ = 0;
+  struct Late {
+    std::uint64_t due;
+    Input::Event event;
+  };
+  std::deque<Late> late_;
   // Developers: TETHER_AUTOPILOT_TRACE=N prints what the autopilot sees every N frames.
   bool trace_ = std::getenv("TETHER_AUTOPILOT_TRACE") != nullptr;
   unsigned traceEvery_ = trace_ ? std::max(1, std::atoi(std::getenv("TETHER_AUTOPILOT_TRACE"))) : 1;

@@ -29,6 +29,20 @@ double ParsePositive(const std::string& flag, const std::string& text) {
   }
   return v;
 }
+float ParseSkill(const std::string& flag, const std::string& text) {
+  std::size_t used = 0;
+  double v = -1;
+  try {
+    v = std::stod(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != text.size() || !(v >= 0 && v <= 1)) {
+    throw std::invalid_argument(flag + " expects a number from 0 to 1, got '" + text + "'");
+  }
+  return static_cast<float>(v);
+}
+
 std::pair<int, int> ParseSize(const std::string& flag, const std::string& text) {
   const auto x = text.find('x');
   if (x == std::string::npos) throw std::invalid_argument(flag + " expects WIDTHxHEIGHT, got '" + text + "'");
@@ -63,6 +77,8 @@ const char* Usage() {
          "  --dump FILE                      write the state as JSON when the run ends\n"
          "  --seed N                         seed of the random source\n"
          "  --autopilot                      the game plays by itself\n"
+         "  --autopilot-skill S              ... like a person: S from 0 (late, uneven) to 1 (perfect)\n"
+         "  --autopilot-seed N               seed of that person's timing (default: --seed)\n"
          "  --screenshot FILE --at-frame N   windowed: write frame N as PNG\n"
          "  --fullscreen                     start in fullscreen (F11 toggles)\n"
          "  --window WxH                     window size in points (headless: the picture size)\n"
@@ -93,12 +109,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     else if (a == "--input") cl.input = value();
     else if (a == "--record") cl.record = value();
     else if (a == "--dump") cl.dump = value();
+    else if (a == "--autopilot-skill") cl.autopilotSkill = ParseSkill(a, value());
+    else if (a == "--autopilot-seed") cl.autopilotSeed = static_cast<std::uint64_t>(ParseInteger(a, value(), 0));
     else if (a == "--seed") cl.seed = static_cast<std::uint64_t>(ParseInteger(a, value(), 0));
     else if (a == "--screenshot") cl.screenshot = value();
     else if (a == "--window") cl.windowSize = ParseSize(a, value());
     else if (a == "--safe-area") cl.safeArea = ParseInsets(a, value());
     else if (a == "--at-frame") { cl.screenshotFrame = ParseInteger(a, value(), 0); sawAtFrame = true; }
     else throw std::invalid_argument("unknown argument '" + a + "'");
+  }
+  if ((cl.autopilotSkill || cl.autopilotSeed) && !cl.autopilot) {
+    throw std::invalid_argument("--autopilot-skill and --autopilot-seed need --autopilot");
   }
   if (sawAtFrame && !cl.screenshot) throw std::invalid_argument("--at-frame needs --screenshot");
   if (cl.scene && cl.scene->empty()) throw std::invalid_argument("--scene needs a name, number or path");

@@ -22,6 +22,8 @@ struct CommandLine {
   std::optional<std::string> dump;
   std::uint64_t seed = 1;
   bool autopilot = false;
+  std::optional<float> autopilotSkill;        ///< --autopilot-skill S in [0, 1]: 1 plays perfectly
+  std::optional<std::uint64_t> autopilotSeed;  ///< --autopilot-seed N (default: --seed)
   std::optional<std::string> screenshot;
   long long screenshotFrame = 1;
   bool fullscreen = false;

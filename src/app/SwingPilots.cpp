@@ -8,6 +8,7 @@
 #include "grapple/RopeSetter.h"
 #include "grapple/RopeSystem.h"
 #include "grapple/SpiderRope.h"
+#include "platform/core/Clock.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -15,6 +16,7 @@
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/Assets.h"
 #include "player/Player.h"
 
 namespace tether {
@@ -55,7 +57,9 @@ class RopePilot final : public SwingPilot {
       return;
     }
     ++framesHeld_;
-    if (!rope_->attached()) {  // the rope missed or was dropped
+    if (!rope_->attached()) {
+      if (framesHeld_ <= lateFrames) return;  // the late press has not reached the rope yet
+      // The rope missed or was dropped.
       Release(input);
       cooldown_ = 4;
       return;
@@ -138,11 +142,27 @@ class SpiderPilot final : public SwingPilot {
       Release(input);
       return;
     }
+    if (rope_->active() && rope_->pulling()) {
+      // The pull's force is added once a frame and taken by the physics steps, so that the
+      // pull's push grows with the step length, which slow motions change for the rest of
+      // the run. A pull the levels were made with is one at the project's own step: at a
+      // longer step, end it as much earlier with a shot into the empty sky.
+      const Clock& clock = s.world.clock();
+      if (pullSeenAt_ < 0) pullSeenAt_ = clock.time();
+      const float designed = s.world.assets().project().fixedDeltaTime;
+      const double enough = rope_->stayTime * std::min(1.0, static_cast<double>(designed) / clock.fixedDeltaTime());
+      if (enough < rope_->stayTime && clock.time() - pullSeenAt_ >= enough) {
+        Press(input, s.p + Vec2{0, 3.0f});  // straight up: the tip flies on until it is out of reach
+        pullSeenAt_ = -1;
+      }
+      return;
+    }
+    pullSeenAt_ = -1;
     if (cooldown_ > 0) {
       --cooldown_;
       return;
     }
-    if (rope_->active()) return;  // flying or pulling: let it work
+    if (rope_->active()) return;  // the thread is flying: let it work
     const bool falling = s.v.y < -0.5f && !s.throwIsSafe(s.v, {}, 0);
     if (!(HazardAhead(s, 3.0f) && OnGround(s)) && !falling) return;
     Vec2 target;
@@ -166,6 +186,7 @@ class SpiderPilot final : public SwingPilot {
     return best < std::numeric_limits<float>::infinity();
   }
   SpiderRope* rope_;
+  double pullSeenAt_ = -1;  // game time at which the current pull was first seen
 };
 
 // --- The hinge hook: hold near a hinge in the air, let go on the way up ----------------------

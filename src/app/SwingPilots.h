@@ -36,6 +36,8 @@ class SwingPilot {
   virtual void Think(Input& input, const PilotSight& sight) = 0;
   /// Lets go of whatever is held (the finish takes over).
   virtual void LetGo(Input& input);
+  /// Frames a press may take to reach the game (a late-acting autopilot).
+  int lateFrames = 0;
 
  protected:
   void Press(Input& input, Vec2 worldPoint);

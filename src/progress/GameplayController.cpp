@@ -277,6 +277,9 @@ Sequence GameplayController::DelayNextLevel() {
   co_await WaitForSeconds{kTransitionSeconds};
   if (world().activeSceneIndex() == 32) {
     Log::Info("you win");
+    // The whole game is won: the save records it as the home button after the last end
+    // ground does (33), so that a run through Continue and one through home agree.
+    LevelUnlocks::Raise(world(), nextSceneCount);
     co_return;
   }
   LoadSceneOrMenu(nextSceneCount);

@@ -72,6 +72,54 @@ done
 if cmp -s "$work/same1.json" "$work/same2.json"; then echo "determinism: two runs of level 3 agree"
 else echo "FAIL: two autopilot runs of level 3 differ"; failures=$((failures + 1)); fi
 
+# Level 13 straight after level 12: the slow motions of level 12 leave the physics step longer
+# for the rest of the run, so that the spider thread pulls harder than in a fresh start.
+"$bin" --headless --autopilot --scene level12 --data-dir "$work/chain12" --frames 2500 --dump "$work/chain12.json" 2>/dev/null
+python3 - "$work/chain12.json" <<'PY' || failures=$((failures + 1))
+import json, sys
+d = json.load(open(sys.argv[1]))
+step = d["fixedDeltaTime"]
+if d["scene"]["index"] != 14 or d["prefs"].get("levelAt") != 14 or step <= 0.0201:
+    print("FAIL: levels 12 and 13 in a row end in %s, levelAt %s, step %s" % (d["scene"], d["prefs"].get("levelAt"), step))
+    sys.exit(1)
+print("levels 12 and 13 in a row: both finished, the step at the end %.3f s" % step)
+PY
+
+# Level 12 straight after level 11: its pulls throw the character high over the finish line;
+# the finish still starts and ends (the level is not held at its bound for ever).
+"$bin" --headless --autopilot --scene level11 --data-dir "$work/chain11" --frames 4500 --dump "$work/chain11.json" 2>/dev/null
+python3 - "$work/chain11.json" <<'PY' || failures=$((failures + 1))
+import json, sys
+d = json.load(open(sys.argv[1]))
+if d["prefs"].get("levelAt", 0) < 13:
+    print("FAIL: levels 11 and 12 in a row: levelAt %s, in %s" % (d["prefs"].get("levelAt"), d["scene"])); sys.exit(1)
+print("levels 11 and 12 in a row: both finished")
+PY
+
+# A person-like autopilot: the same seed replays the same run; another seed times its taps
+# otherwise; each try's deaths are logged as restarts of the level.
+skilled() {  # seed, output name
+  "$bin" --headless --autopilot --autopilot-skill 0.3 --autopilot-seed "$1" --scene level04 --data-dir "$work/$2" \
+    --frames 2500 --dump "$work/$2.json" 2>"$work/$2.txt"
+}
+skilled 3 skillA; skilled 3 skillB; skilled 4 skillC
+if ! cmp -s "$work/skillA.json" "$work/skillB.json"; then echo "FAIL: two skilled runs with one seed differ"; failures=$((failures + 1))
+elif cmp -s "$work/skillA.json" "$work/skillC.json"; then echo "FAIL: the skill's seed changes nothing"; failures=$((failures + 1))
+else echo "skill: a seed replays its run, another seed plays otherwise"; fi
+python3 - "$work/skillA.json" "$work/skillA.txt" <<'PY' || failures=$((failures + 1))
+import json, re, sys
+d, log = json.load(open(sys.argv[1])), open(sys.argv[2]).read()
+restarts = len(re.findall(r"autopilot: level 4 restarted", log))
+loads_of_4 = d["scene"]["loads"] - (1 if d["scene"]["index"] != 4 else 0)
+# (this seed dies once on level 4 and then finishes it)
+if restarts != loads_of_4 - 1 or restarts == 0 or d["scene"]["index"] != 5:
+    print("FAIL: %d restarts logged, %d loads of level 4, ended in %s" % (restarts, loads_of_4, d["scene"])); sys.exit(1)
+print("skill: %d restart(s) of level 4 logged, one per reload" % restarts)
+PY
+# Late presses on the wrapping rope: the rope is not yet attached when the pilot looks again.
+"$bin" --headless --autopilot --autopilot-skill 0.2 --autopilot-seed 1 --scene level17 --data-dir "$work/lateRope" \
+  --frames 1500 >/dev/null 2>&1 || { echo "FAIL: a late autopilot on the wrapping rope: exit $?"; failures=$((failures + 1)); }
+
 # The saved progress is what a later run starts from.
 "$bin" --headless --scene level02 --data-dir "$work/data1" --frames 2 --dump "$work/reload.json" 2>/dev/null
 python3 - "$work/l1.json" "$work/reload.json" <<'PY' || failures=$((failures + 1))

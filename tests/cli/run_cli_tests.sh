@@ -44,6 +44,10 @@ grep -q usage "$work/err.txt" || fail "no usage text for a bad argument"
 expect_status 2 "bad frame count" "$bin" --headless --frames many
 expect_status 2 "missing value" "$bin" --headless --scene
 expect_status 2 "bad dt" "$bin" --headless --dt -1
+for skill in 1.5 -0.1 nan fast; do
+  expect_status 2 "autopilot skill $skill" "$bin" --headless --frames 1 --autopilot --autopilot-skill "$skill"
+done
+expect_status 2 "a skill without the autopilot" "$bin" --headless --frames 1 --autopilot-skill 0.5
 
 # Bad data files: exit 3 with a message naming file, object, component and field.
 check_bad() {  # file, words...

@@ -48,7 +48,6 @@ if cmp -s "$work/game1.json" "$work/game2.json"; then echo "determinism: two who
 else echo "FAIL: two whole runs differ"; failures=$((failures + 1)); fi
 read -r level_at scene saved < <(state_of "$work/game1.json")
 won=$((level_at - 1))
-[[ $full -eq 1 && $scene -eq 0 ]] && won=32  # after the last level "levelAt" stays 32
 
 python3 - "$work/game1.json" "$full" "$work/game1.err" "$won" <<'PY' || failures=$((failures + 1))
 import json, sys
@@ -68,10 +67,9 @@ at = d["prefs"].get("levelAt")
 if full:
     if d["scene"]["index"] != 0:
         problems.append("ended in scene %s, not the menu" % d["scene"])
-    # Continue on level 32's panel shows the finish panel and unlocks nothing further (only the
-    # home button there writes 33).
-    if at != 32:
-        problems.append("levelAt is %s, expected 32" % at)
+    # Continue on level 32's panel shows the finish panel and records the won game as 33.
+    if at != 33:
+        problems.append("levelAt is %s, expected 33" % at)
     panel = next((o for o in d["objects"] if o.get("name") == "FinishPanel"), None)
     if panel is None or not panel.get("activeInHierarchy"):
         problems.append("the finish panel is not shown")

@@ -440,12 +440,18 @@ def effect(name, sprite_name, color, size, life):
         {"type": "DestroyAfter", "seconds": life}]}
 
 
+# The finish line, the fireflies' wall after it and the end ground's detector reach high
+# enough that no throw or pull carries the character over them: over one, the finish would
+# never start or never end, and the level's bound would hold the character for ever.
+FINISH_LINE_HEIGHT = 60
+
+
 def fireflies():
     return {"//": "Spawned by the WallDetect ahead (layout.json): the finish. Its big coin shuttles between CoinA and CoinB.",
             "name": "FireFlies StartWall", "tag": "FireFlies",
             "components": [{"type": "FireFlies", "bigCoin": "FireFlies StartWall/BigCoin", "endGround": "EndGround",
                             "endGroundOffset": LAYOUT["endGroundOffset"]},
-                           trigger_box([1.0, 14])],
+                           trigger_box([1.0, FINISH_LINE_HEIGHT])],
             "children": [
                 {"name": "CoinA", "position": [5, -3.3]}, {"name": "CoinB", "position": [8, -3.3]},
                 {"name": "BigCoin", "tag": "Big Coin", "active": False, "position": [5, -3.3], "components": [
@@ -470,7 +476,8 @@ def end_ground():
                             "sortingOrder": 5}],
             "children": [
                 {"name": "Detect", "tag": "EndGroundDetect", "position": [0, 1.5],
-                 "components": [trigger_box([6, 3], [-1, 0])]},
+                 # Up from the ground to the finish line's height: a throw over it still ends the level.
+                 "components": [trigger_box([6, FINISH_LINE_HEIGHT], [-1, (FINISH_LINE_HEIGHT - 3) / 2])]},
                 {"name": "Exit", "tag": "End Lvl", "position": [13, 1.5], "components": [trigger_box([1, 3])]},
                 sprite("Flag", "flag", [1.5, 2.5], GOLD, order=6, position=[13, 1.75]),
             ]}
@@ -479,7 +486,7 @@ def end_ground():
 def wall_detect():
     return {"name": "WallDetect", "components": [{"type": "WallDetect", "firefly": "FireFlies StartWall",
                                                      "fireflyOffset": LAYOUT["fireflyOffset"]},
-                                                 trigger_box([1, 14])]}
+                                                 trigger_box([1, FINISH_LINE_HEIGHT])]}
 
 
 def falling_spike():

@@ -1,6 +1,7 @@
 #include "platform/input/Input.h"
 
 #include <set>
+#include <utility>
 
 namespace tether {
 
@@ -31,6 +32,8 @@ void Input::QueuePointerMove(Vec2 p) { queue_.push_back({Kind::Move, "", false, 
 void Input::QueueKey(std::string key, bool pressed) { queue_.push_back({Kind::Key, std::move(key), pressed, 0, {}}); }
 void Input::QueueButton(std::string b, bool pressed) { queue_.push_back({Kind::Button, std::move(b), pressed, 0, {}}); }
 void Input::QueueAxis(std::string axis, float value) { queue_.push_back({Kind::Axis, std::move(axis), false, value, {}}); }
+
+void Input::Queue(Event e) { queue_.push_back(std::move(e)); }
 
 std::deque<Input::Event> Input::TakePending() {
   std::deque<Event> out;

@@ -79,6 +79,8 @@ class Input {
   /// rewarded video, handles them instead). The pointer position still follows them; no press
   /// or release reaches the game.
   std::deque<Event> TakePending();
+  /// Queues an event taken earlier (a player stand-in that acts late hands it back).
+  void Queue(Event e);
 
  private:
   struct Control {

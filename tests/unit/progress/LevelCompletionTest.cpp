@@ -166,7 +166,8 @@ TEST_F(LevelCompletion_Game, Level31LeadsToLevel32AndLevel32ToTheFinishInTheMenu
   EXPECT_TRUE(LoggedInfo("you win"));
   EXPECT_EQ(shop->finishCalls, 1);
   EXPECT_EQ(shop->firstLockCalls, 0);
-  EXPECT_EQ(LevelUnlocks::Get(*world), 32) << "the last level unlocks nothing further";
+  EXPECT_EQ(LevelUnlocks::Get(*world), 33) << "the won game is recorded as the home button records it";
+  EXPECT_EQ(world->activeSceneIndex(), 0) << "no scene 33 is loaded";
 }
 
 TEST_F(LevelCompletion_Game, AfterAMarkForEveryLevelTheExitStillLeadsOn) {

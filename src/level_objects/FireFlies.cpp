@@ -6,6 +6,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/core/World.h"
+#include "player/DashRules.h"
+#include "player/ManaBar.h"
 #include "player/Player.h"
 
 namespace tether {
@@ -22,6 +24,8 @@ void FireFlies::OnTriggerEnter(Collider2D& other) {
   StartSequence(SlowMotion());
   if (grapplinggun::instance && grapplinggun::instance->Level == 1 && player && player->doubleTapIcon) {
     player->doubleTapIcon->SetActive(true);  // the first level teaches the dash into the coin
+  } else if (player) {
+    StartSequence(DashHint(Ref<Player>(player)));  // later levels remind a player who waits at the coin
   }
   if (player) player->isDead = true;  // the ground run stops
   // No guard against a second entry: each one lays another end ground.
@@ -34,6 +38,13 @@ Sequence FireFlies::SlowMotion() {
   world().clock().SetTimeScale(kSlowMotionScale);
   world().clock().SetFixedDeltaTime(motion::SlowMotionStepLength(world().clock().timeScale()));
   co_return;
+}
+
+Sequence FireFlies::DashHint(Ref<Player> player) {
+  co_await WaitForSeconds{dashHintDelay};
+  Player* p = player.Get();  // gone when the character died meanwhile
+  if (!p || !p->doubleTapIcon || p->dashBarCompleted || !p->manaBar) co_return;
+  if (dash::IsFull(p->manaBar->mana.manaAmount)) p->doubleTapIcon->SetActive(true);
 }
 
 Sequence FireFlies::PerfectPanelCreation() {
@@ -49,6 +60,8 @@ void FireFlies::StartPerfectPanelCreation() { StartSequence(PerfectPanelCreation
 //   endGround             template of the end ground                    (no default)
 //   timer                 seconds before perfectPanel shows             (default 0)
 //   perfectPanel          panel object shown by PerfectPanelCreation    (no default)
+//   dashHintDelay         game seconds at the finish without a dash before the
+//                         double-tap hint shows (levels after the first)  (default 1.5)
 // Bindable: PerfectPanelCreation. A level with a big coin carries this component on an
 // active object named "FireFlies StartWall", tagged "FireFlies".
 TETHER_REGISTER(FireFlies, "FireFlies",
@@ -58,6 +71,7 @@ TETHER_REGISTER(FireFlies, "FireFlies",
     .Field("endGroundOffset", &FireFlies::endGroundOffset)
     .Field("timer", &FireFlies::timer)
     .Field("perfectPanel", &FireFlies::perfectPanel)
+    .Field("dashHintDelay", &FireFlies::dashHintDelay)
     .Operation("PerfectPanelCreation", &FireFlies::StartPerfectPanelCreation));
 
 }  // namespace tether

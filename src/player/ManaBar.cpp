@@ -1,6 +1,5 @@
 #include "player/ManaBar.h"
 
-#include "grapple/grapplinggun.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
@@ -47,9 +46,9 @@ void ManaBar::Update() {
   if (player && player->dashBarCompleted) {
     // Once per dash: the first update after the double press finds the bar still full.
     mana.manaAmount = dash::SpendForDash(mana.manaAmount);
-    if (grapplinggun::instance && grapplinggun::instance->Level == 1 && player->doubleTapIcon) {
-      player->doubleTapIcon->SetActive(false);  // the tutorial icon goes once the player dashed
-    }
+    // The double-tap hint (the first level's tutorial, the finish's reminder later) goes once
+    // the player dashed.
+    if (player->doubleTapIcon) player->doubleTapIcon->SetActive(false);
   }
 }
 

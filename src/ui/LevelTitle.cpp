@@ -1,0 +1,39 @@
+#include "ui/LevelTitle.h"
+
+#include <algorithm>
+
+#include "platform/core/Clock.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/ui/Text.h"
+
+namespace tether {
+
+float LevelTitle::Visibility(float elapsed, float show, float fade) {
+  if (elapsed < show) return 1;
+  if (fade <= 0) return 0;
+  return std::clamp(1 - (elapsed - show) / fade, 0.0f, 1.0f);
+}
+
+void LevelTitle::Start() {
+  texts_.clear();
+  for (Text* t : gameObject()->GetComponentsInChildren<Text>(true)) texts_.push_back({t, t->color.a});
+  elapsed_ = 0;
+}
+
+void LevelTitle::Update() {
+  elapsed_ += world().clock().deltaTime();
+  const float seen = Visibility(elapsed_, showTime, fadeTime);
+  for (const Faded& f : texts_) f.text->color.a = f.alpha * seen;
+  if (seen <= 0) gameObject()->SetActive(false);
+}
+
+// Scene keys: `showTime` and `fadeTime` (seconds). The texts are the object's own and its
+// children's; `elapsed` shows in the dump.
+TETHER_REGISTER(LevelTitle, "LevelTitle",
+                .Field("showTime", &LevelTitle::showTime)
+                    .Field("fadeTime", &LevelTitle::fadeTime)
+                    .State("elapsed", &LevelTitle::elapsed_));
+
+}  // namespace tether

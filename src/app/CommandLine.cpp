@@ -67,6 +67,9 @@ const char* Usage() {
          "  --fullscreen                     start in fullscreen (F11 toggles)\n"
          "  --window WxH                     window size in points (headless: the picture size)\n"
          "  --safe-area L,T,R,B              unsafe insets in points that the HUD keeps out of\n"
+         "  --trace FILE                     write the character's position each frame (x y lines)\n"
+         "  --overview TRACE                 windowed: the camera over the whole level, no HUD,\n"
+         "                                   the traced path drawn over it (tools/levels/overview.py)\n"
          "  --list-components                print every component type's scene keys (Markdown)\n"
          "exit status: 0 done, 2 bad arguments, 3 bad data files\n";
 }
@@ -97,10 +100,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     else if (a == "--screenshot") cl.screenshot = value();
     else if (a == "--window") cl.windowSize = ParseSize(a, value());
     else if (a == "--safe-area") cl.safeArea = ParseInsets(a, value());
+    else if (a == "--trace") cl.trace = value();
+    else if (a == "--overview") cl.overview = value();
     else if (a == "--at-frame") { cl.screenshotFrame = ParseInteger(a, value(), 0); sawAtFrame = true; }
     else throw std::invalid_argument("unknown argument '" + a + "'");
   }
   if (sawAtFrame && !cl.screenshot) throw std::invalid_argument("--at-frame needs --screenshot");
+  if (cl.overview && (cl.headless || !cl.screenshot)) throw std::invalid_argument("--overview needs a window and --screenshot");
   if (cl.scene && cl.scene->empty()) throw std::invalid_argument("--scene needs a name, number or path");
   // An empty directory would put the save file wherever the game happens to be started.
   if (cl.dataDir && cl.dataDir->empty()) throw std::invalid_argument("--data-dir needs a directory");

@@ -27,6 +27,8 @@ struct CommandLine {
   bool fullscreen = false;
   std::optional<std::pair<int, int>> windowSize;  ///< --window WxH: points (headless: the picture)
   std::array<float, 4> safeArea{0, 0, 0, 0};       ///< --safe-area L,T,R,B: points to keep clear
+  std::optional<std::string> trace;     ///< --trace FILE: the character's path, a point a frame
+  std::optional<std::string> overview;  ///< --overview TRACE: the whole course with that path
   bool help = false;
   bool listComponents = false;  ///< print the scene-key reference and exit
 };

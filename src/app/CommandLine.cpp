@@ -29,6 +29,19 @@ double ParsePositive(const std::string& flag, const std::string& text) {
   }
   return v;
 }
+float ParseWorldX(const std::string& flag, const std::string& text) {
+  std::size_t used = 0;
+  double v = 0;
+  try {
+    v = std::stod(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != text.size() || !std::isfinite(v) || std::abs(v) > 1e5) {
+    throw std::invalid_argument(flag + " expects a world x within 1e5 m, got '" + text + "'");
+  }
+  return static_cast<float>(v);
+}
 std::pair<int, int> ParseSize(const std::string& flag, const std::string& text) {
   const auto x = text.find('x');
   if (x == std::string::npos) throw std::invalid_argument(flag + " expects WIDTHxHEIGHT, got '" + text + "'");
@@ -70,6 +83,7 @@ const char* Usage() {
          "  --trace FILE                     write the character's position each frame (x y lines)\n"
          "  --overview TRACE                 windowed: the camera over the whole level, no HUD,\n"
          "                                   the traced path drawn over it (tools/levels/overview.py)\n"
+         "  --overview-from X                the overview's left edge at world x (default: the whole level)\n"
          "  --list-components                print every component type's scene keys (Markdown)\n"
          "exit status: 0 done, 2 bad arguments, 3 bad data files\n";
 }
@@ -102,11 +116,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     else if (a == "--safe-area") cl.safeArea = ParseInsets(a, value());
     else if (a == "--trace") cl.trace = value();
     else if (a == "--overview") cl.overview = value();
+    else if (a == "--overview-from") cl.overviewFrom = ParseWorldX(a, value());
     else if (a == "--at-frame") { cl.screenshotFrame = ParseInteger(a, value(), 0); sawAtFrame = true; }
     else throw std::invalid_argument("unknown argument '" + a + "'");
   }
   if (sawAtFrame && !cl.screenshot) throw std::invalid_argument("--at-frame needs --screenshot");
   if (cl.overview && (cl.headless || !cl.screenshot)) throw std::invalid_argument("--overview needs a window and --screenshot");
+  if (cl.overviewFrom && !cl.overview) throw std::invalid_argument("--overview-from needs --overview");
   if (cl.scene && cl.scene->empty()) throw std::invalid_argument("--scene needs a name, number or path");
   // An empty directory would put the save file wherever the game happens to be started.
   if (cl.dataDir && cl.dataDir->empty()) throw std::invalid_argument("--data-dir needs a directory");

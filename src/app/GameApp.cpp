@@ -117,7 +117,7 @@ int Run(const CommandLine& options, const char* argv0) {
   std::optional<OverviewView> overview;
   if (options.overview) {
     try {
-      overview.emplace(PathTrace::Load(*options.overview));
+      overview.emplace(PathTrace::Load(*options.overview), options.overviewFrom);
     } catch (const std::runtime_error& e) {
       throw DataError({*options.overview, "", "", ""}, e.what());
     }

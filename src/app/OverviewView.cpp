@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/ui/Canvas.h"
 
@@ -17,7 +18,9 @@ void OverviewView::Apply(World& world) const {
     follow->SetEnabled(false);
     const Vec3 at = camera->transform().position();
     const float x0 = follow->minX - kMargin, x1 = follow->maxX + kMargin;
-    camera->transform().SetPosition({(x0 + x1) / 2, (follow->minY + follow->maxY) / 2, at.z});
+    const Camera* view = camera->GetComponent<Camera>();
+    const float x = from_ && view ? *from_ + view->halfSize().x : (x0 + x1) / 2;
+    camera->transform().SetPosition({x, (follow->minY + follow->maxY) / 2, at.z});
   }
   if (auto* shake = camera->GetComponent<CameraShakeController>()) shake->SetEnabled(false);
   for (Canvas* canvas : Canvas::RootCanvases(world)) canvas->SetEnabled(false);

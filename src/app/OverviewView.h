@@ -1,7 +1,9 @@
 #pragma once
 // The level overview: the main camera held still over the whole course (from the start of its
 // follow range to the end), the HUD hidden, and a character's path drawn as a line over the
-// level. Made for a window as wide as the course (tools/levels/overview.py sizes it).
+// level. Made for a window as wide as the course, or for one part of it at a time
+// (tools/levels/overview.py sizes the window and stitches the parts).
+#include <optional>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -12,7 +14,8 @@ class World;
 
 class OverviewView {
  public:
-  explicit OverviewView(std::vector<Vec2> path) : path_(std::move(path)) {}
+  /// `from`: the view's left edge in world x; without it the view is centred on the course.
+  OverviewView(std::vector<Vec2> path, std::optional<float> from) : path_(std::move(path)), from_(from) {}
 
   /// Run before every frame: sets the view up again after a scene load.
   void Apply(World& world) const;
@@ -22,6 +25,7 @@ class OverviewView {
 
  private:
   std::vector<Vec2> path_;
+  std::optional<float> from_;
 };
 
 }  // namespace tether

@@ -46,6 +46,7 @@ expect_status 2 "missing value" "$bin" --headless --scene
 expect_status 2 "bad dt" "$bin" --headless --dt -1
 expect_status 2 "overview without a window" "$bin" --headless --overview "$work/none.trace" --screenshot "$work/o.png"
 expect_status 2 "overview without a screenshot" "$bin" --overview "$work/none.trace"
+expect_status 2 "overview part without an overview" "$bin" --headless --overview-from 10
 
 # The character's path, a point a frame, that the level overview draws; a bad one stops the run
 # naming its line before any window opens.

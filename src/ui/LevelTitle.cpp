@@ -1,6 +1,7 @@
 #include "ui/LevelTitle.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/core/Clock.h"
 #include "platform/core/GameObject.h"
@@ -16,7 +17,23 @@ float LevelTitle::Visibility(float elapsed, float show, float fade) {
   return std::clamp(1 - (elapsed - show) / fade, 0.0f, 1.0f);
 }
 
+bool LevelTitle::FollowsItself(const std::string& name, const std::string& sceneFile, std::uint64_t sceneLoads) {
+  struct Seen {
+    std::string sceneFile;
+    std::uint64_t sceneLoads;
+  };
+  static std::unordered_map<std::string, Seen> last;
+  Seen& seen = last[name];
+  const bool restart = seen.sceneFile == sceneFile && seen.sceneLoads + 1 == sceneLoads;
+  seen = {sceneFile, sceneLoads};
+  return restart;
+}
+
 void LevelTitle::Start() {
+  if (FollowsItself(gameObject()->name, world().activeSceneFile(), world().sceneLoads()) && skipOnRestart) {
+    gameObject()->SetActive(false);
+    return;
+  }
   texts_.clear();
   for (Text* t : gameObject()->GetComponentsInChildren<Text>(true)) texts_.push_back({t, t->color.a});
   elapsed_ = 0;
@@ -29,11 +46,12 @@ void LevelTitle::Update() {
   if (seen <= 0) gameObject()->SetActive(false);
 }
 
-// Scene keys: `showTime` and `fadeTime` (seconds). The texts are the object's own and its
+// Scene keys: `showTime` and `fadeTime` (seconds), `skipOnRestart`. The texts are the object's own and its
 // children's; `elapsed` shows in the dump.
 TETHER_REGISTER(LevelTitle, "LevelTitle",
                 .Field("showTime", &LevelTitle::showTime)
                     .Field("fadeTime", &LevelTitle::fadeTime)
+                    .Field("skipOnRestart", &LevelTitle::skipOnRestart)
                     .State("elapsed", &LevelTitle::elapsed_));
 
 }  // namespace tether

@@ -6,6 +6,8 @@ object's tint beside it. Colours are "#rrggbbaa".
 Hazards (spikes, hammer heads, saws, chain weights) get a fill that stands out from the ground
 and the sky of their look, and a dark edge around the spikes, so that they read on any backdrop."""
 
+import templates
+
 # Which look each level has (level_plan.md's Look column).
 GROUPS = [(range(1, 6), "day"), (range(6, 11), "dusk"), (range(11, 16), "night"), (range(16, 21), "dawn"),
           (range(21, 26), "storm"), (range(26, 31), "snow"), (range(31, 33), "night sky")]
@@ -32,7 +34,7 @@ LOOKS = {
     "night": {
         "sky": ("#23335eff", "#03061aff"), "background": "#03061aff",
         "sun": ("#aebfe8ff", [-6.5, 3.4], 2.6), "stars": 18,
-        "far": "#1b2648ff", "hill": "#141d3cff", "tree": "#0e1631ff", "cloud": "#8aa0d022",
+        "far": "#1e2a50ff", "hill": "#1a2448ff", "tree": "#25325cff", "cloud": "#8aa0d022",
         "ground": "#060a1cff", "pin": "#c8d4ffff", "spike": "#b9c8ffff", "edge": "#02040cff",
         "hazard": "#8e9cc8ff", "vignette": "#000000bb",
     },
@@ -46,7 +48,7 @@ LOOKS = {
     "storm": {
         "sky": ("#6b7480ff", "#1a1f27ff"), "background": "#1a1f27ff",
         "sun": None, "stars": 0,
-        "far": "#3d4552ff", "hill": "#2e3540ff", "tree": "#222830ff", "cloud": "#151a22d0",
+        "far": "#4a525fff", "hill": "#3c4350ff", "tree": "#373f4bff", "cloud": "#151a22d0",
         "ground": "#0f1318ff", "pin": "#d8dde6ff", "spike": "#f2d36bff", "edge": "#07090cff",
         "hazard": "#c9a94cff", "vignette": "#000000c0",
     },
@@ -60,7 +62,7 @@ LOOKS = {
     "night sky": {
         "sky": ("#3a1460ff", "#000004ff"), "background": "#000004ff",
         "sun": ("#f4e8ffff", [-7, 3.0], 3.4), "stars": 40,
-        "far": "#1c0c33ff", "hill": "#140826ff", "tree": "#0d0519ff", "cloud": "#c08aff26",
+        "far": "#22103eff", "hill": "#2a1650ff", "tree": "#341c5eff", "cloud": "#c08aff26",
         "ground": "#05020dff", "pin": "#f0d8ffff", "spike": "#ffb3d9ff", "edge": "#020006ff",
         "hazard": "#e08ac0ff", "vignette": "#000000c0",
     },
@@ -122,6 +124,26 @@ def base_overrides(name):
     return out
 
 
+def _key(name):
+    return name.replace(" ", "_")
+
+
+def finish_templates():
+    """The finish set in each look whose ground is not the level base's: the end ground the
+    fireflies lay has the level's ground colour (the objects keep their names)."""
+    out = {}
+    for name, look in LOOKS.items():
+        if look["ground"] == templates.INK:
+            continue
+        ground = templates.end_ground()
+        next(c for c in ground["components"] if c["type"] == "SpriteRenderer")["color"] = look["ground"]
+        flies = templates.fireflies()
+        next(c for c in flies["components"] if c["type"] == "FireFlies")["endGround"] = f"EndGround {_key(name)}"
+        out[f"EndGround {_key(name)}"] = ground
+        out[f"FireFlies StartWall {_key(name)}"] = flies
+    return out
+
+
 def object_tint(template, name):
     """Changes to a placed object of `template` in this look (merged into the object's entry)."""
     look = LOOKS[name]
@@ -137,6 +159,8 @@ def object_tint(template, name):
         return {"overrides": {"Head": _renderer(look["hazard"]), "Pivot": _renderer(look["pin"])}}
     if template == "BladeRig":
         return {"overrides": {"Blade": _renderer(look["hazard"])}}
+    if template == "WallDetect" and look["ground"] != templates.INK:
+        return {"components": [{"type": "WallDetect", "firefly": f"FireFlies StartWall {_key(name)}"}]}
     if template == "Chain":
         return {"overrides": {"Weight": _renderer(look["hazard"])}}
     return {}

@@ -176,7 +176,7 @@ NAMES = {
 
 # What a level that brings in a swing says about it at its start.
 HINTS = {
-    7: "Jump pads throw you up: hold to hang on the arm, let go on the way up",
+    7: "Hold to hang on the arm; let go on the way up",
     12: "Tap a red target: the thread pulls you up to it",
     17: "Tap a rock to hang from it; drag up or down to climb",
     26: "Hinges crack after 2 s and break after 5 s: let go in time",
@@ -592,7 +592,7 @@ def later_levels():
 
 
 def main():
-    for name, body in (templates.all_templates() | menu.star_fx_templates()).items():
+    for name, body in (templates.all_templates() | menu.star_fx_templates() | looks.finish_templates()).items():
         with open(os.path.join(ROOT, "templates", f"{name}.json"), "w") as f:
             json.dump(body, f, indent=1)
             f.write("\n")

@@ -239,16 +239,21 @@ TEST_F(HudWidgets, OneMusicPlayerAcrossFiveLoadsAtHalfVolumeThatSlowsWithTime) {
 
 // --- Level title --------------------------------------------------------------------------------
 
-TEST_F(HudWidgets, LevelTitleShowsThenFadesEveryTextItHoldsThenHidesAndAPauseHoldsIt) {
-  // Two seconds seen, one of fade; the name's own half opacity fades in proportion.
-  World& w = Start(nlohmann::json::array({Object(
+nlohmann::json TitleScene() {
+  return nlohmann::json::array({Object(
       "HUD", {{{"type", "Canvas"}}},
-      {{"children", {Object("Title", {{{"type", "RectTransform"}}, {{"type", "LevelTitle"}, {"showTime", 2}, {"fadeTime", 1}}},
+      {{"children", {Object("Title", {{{"type", "RectTransform"}},
+                                      {{"type", "LevelTitle"}, {"showTime", 2}, {"fadeTime", 1}, {"skipOnRestart", true}}},
                             {{"children", {Object("Number", {{{"type", "RectTransform"}},
                                                              {{"type", "Text"}, {"text", "Level 7"}}}),
                                            Object("Name", {{{"type", "RectTransform"}},
                                                            {{"type", "Text"}, {"text", "The hinge hook"},
-                                                            {"color", "#ffffff80"}}})}}})}}})}));
+                                                            {"color", "#ffffff80"}}})}}})}}})});
+}
+
+TEST_F(HudWidgets, LevelTitleShowsThenFadesEveryTextItHoldsThenHidesAndAPauseHoldsIt) {
+  // Two seconds seen, one of fade; the name's own half opacity fades in proportion.
+  World& w = Start(TitleScene());
   GameObject* title = w.Find("Title");
   Text* number = Find<Text>("Number");
   Text* name = Find<Text>("Name");
@@ -272,6 +277,24 @@ TEST_F(HudWidgets, LevelTitleShowsThenFadesEveryTextItHoldsThenHidesAndAPauseHol
     EXPECT_NEAR(number->color.a, s.seen, 0.03f) << "after " << s.frames << " frames";
     EXPECT_NEAR(name->color.a, s.seen * nameAlpha, 0.03f);
     EXPECT_EQ(title->activeSelf(), s.shown);
+  }
+}
+
+TEST_F(HudWidgets, LevelTitleSkipsARestartButNotAReturnFromAnotherScene) {
+  assets.Write("scenes/second.json", {{"objects", nlohmann::json::array()}});
+  World& w = Start(TitleScene());
+  ASSERT_TRUE(w.Find("Title")->activeSelf()) << "first entry";
+  const std::pair<const char*, bool> loads[] = {
+      {"first", false},  // the level again straight after itself: a restart
+      {"first", false},
+      {"second", false},  // somewhere else (no title there)
+      {"first", true},   // back from elsewhere: shown again
+  };
+  for (auto [scene, shown] : loads) {
+    w.LoadScene(scene);
+    Frames(2);  // the load, then the new scene's first frame
+    const GameObject* title = w.Find("Title");  // finds active objects only
+    EXPECT_EQ(title && title->activeSelf(), shown) << scene << ", load " << w.sceneLoads();
   }
 }
 

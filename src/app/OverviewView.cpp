@@ -18,7 +18,8 @@ void OverviewView::Apply(World& world) const {
     follow->SetEnabled(false);
     const Vec3 at = camera->transform().position();
     const float x0 = follow->minX - kMargin, x1 = follow->maxX + kMargin;
-    const Camera* view = camera->GetComponent<Camera>();
+    Camera* view = camera->GetComponent<Camera>();
+    if (view) view->orthographicSize = kHalfHeight;
     const float x = from_ && view ? *from_ + view->halfSize().x : (x0 + x1) / 2;
     camera->transform().SetPosition({x, (follow->minY + follow->maxY) / 2, at.z});
   }

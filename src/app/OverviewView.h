@@ -22,6 +22,9 @@ class OverviewView {
 
   /// World units the view shows beyond the camera's follow range at each end.
   static constexpr float kMargin = 12;
+  /// Half the view's height, world units: more than a level's camera, so that the highest
+  /// throws stay in the picture.
+  static constexpr float kHalfHeight = 8;
 
  private:
   std::vector<Vec2> path_;

@@ -21,7 +21,7 @@ import zlib
 # Pixels per metre of the picture, and the widest part pictured in one window.
 PIXELS_PER_METRE = 24
 PART_WIDTH = 4000
-VIEW_HEIGHT = 13.0  # metres: the camera's orthographic size (6.5) twice
+VIEW_HEIGHT = 16.0  # metres: the overview camera's orthographic size (8) twice
 MARGIN = 12.0       # metres the overview shows beyond the camera's follow range (OverviewView)
 
 

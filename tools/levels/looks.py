@@ -15,7 +15,8 @@ GROUPS = [(range(1, 6), "day"), (range(6, 11), "dusk"), (range(11, 16), "night")
 # sky: bottom and top colours of the gradient (None keeps the level base's warm dusk sky);
 # sun: tint, place in the view and size (None hides it); stars: how many; far: the distant
 # mountains; hill, tree, cloud: the scenery; ground, pin (hinge pins), spike and edge (spike
-# fill and outline), hazard (other deadly things), vignette: the edge darkening.
+# fill and outline), hazard (other deadly things), vignette: the edge darkening; captions
+# (optional): the colours of the level's number, name and how-to text at its start.
 LOOKS = {
     "day": {
         "sky": ("#d9f1ffff", "#3f8fdcff"), "background": "#3f8fdcff",
@@ -58,6 +59,8 @@ LOOKS = {
         "far": "#e4ecf5ff", "hill": "#c2d2e4ff", "tree": "#58708cff", "cloud": "#ffffffd0",
         "ground": "#2b3b52ff", "pin": "#24324aff", "spike": "#e8f4ffff", "edge": "#0b1220ff",
         "hazard": "#24324aff", "vignette": "#1a2a4a44",
+        # The pale sky needs dark captions.
+        "captions": ("#b87800ff", "#1c2a44ff", "#0b5a86ff"),
     },
     "night sky": {
         "sky": ("#3a1460ff", "#000004ff"), "background": "#000004ff",
@@ -116,6 +119,11 @@ def base_overrides(name):
             {"type": "ViewCover"}]})
     if children:
         out["Main Camera"] = {"children": children}
+    if "captions" in look:
+        number, title, hint = look["captions"]
+        for path, color in (("Number", number), ("Name", title)):
+            out[f"HUD/LevelTitle/{path}"] = {"components": [{"type": "Text", "color": color}]}
+        out["HUD/MechanicHint"] = {"components": [{"type": "Text", "color": hint}]}
     if look["sun"]:
         color, (x, y), size = look["sun"]
         out["Main Camera/Sun"] = {"position": [x, y, 19], **_renderer(color, size=[size, size])}

@@ -131,7 +131,8 @@ class Level:
             "HUD/LevelTitle/Name": {"components": [{"type": "Text", "text": NAMES.get(self.number, "")}]},
         })
         if settings.get("hint"):
-            overrides["HUD/MechanicHint"] = {"active": True, "components": [{"type": "Text", "text": settings["hint"]}]}
+            merge(overrides, {"HUD/MechanicHint": {"active": True,
+                                                   "components": [{"type": "Text", "text": settings["hint"]}]}})
         level = {"template": "Level", "name": "Level", "overrides": overrides}
         scene = {"//": f"Level {self.number}: {self.title}.",
                  "objects": [{"template": "GameController"}, {"template": "Music"}, level, *self.objects]}

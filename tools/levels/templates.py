@@ -148,12 +148,13 @@ def hud():
             ui("HoldIcon", [0.5, 0.5], [0, -260], [900, 120], text("Hold to swing", 60, WHITE), active=False,
                children=[ui("Finger", [0.5, 0.5], [0, 110], [90, 90], image("ring", CYAN))]),
             # The level's number and name, and on a level that brings in a swing, how to use it:
-            # each level sets the texts; both fade out after a while, and a restart skips them.
-            ui("LevelTitle", [0.5, 0.5], [0, 250], [1400, 200], {"type": "LevelTitle", "showTime": 2, "fadeTime": 0.6,
+            # each level sets the texts; both fade out after a while, and a restart skips them. They
+            # sit below the achievement toast.
+            ui("LevelTitle", [0.5, 0.5], [0, 130], [1400, 200], {"type": "LevelTitle", "showTime": 2, "fadeTime": 0.6,
                                                                      "skipOnRestart": True},
                children=[ui("Number", [0.5, 0.5], [0, 50], [1400, 90], text("", 64, GOLD)),
                          ui("Name", [0.5, 0.5], [0, -40], [1400, 90], text("", 52))]),
-            ui("MechanicHint", [0.5, 0.5], [0, 80], [1800, 90], {"type": "LevelTitle", "showTime": 4, "fadeTime": 0.8,
+            ui("MechanicHint", [0.5, 0.5], [0, -30], [1800, 90], {"type": "LevelTitle", "showTime": 4, "fadeTime": 0.8,
                                                                           "skipOnRestart": True},
                text("", 46, CYAN), active=False),
             ui("DoubleTapIcon", [0.5, 0.5], [0, -260], [900, 120], text("Double-tap to dash", 60, WHITE),

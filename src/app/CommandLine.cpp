@@ -29,6 +29,7 @@ double ParsePositive(const std::string& flag, const std::string& text) {
   }
   return v;
 }
+
 float ParseSkill(const std::string& flag, const std::string& text) {
   std::size_t used = 0;
   double v = -1;
@@ -39,6 +40,20 @@ float ParseSkill(const std::string& flag, const std::string& text) {
   }
   if (used == 0 || used != text.size() || !(v >= 0 && v <= 1)) {
     throw std::invalid_argument(flag + " expects a number from 0 to 1, got '" + text + "'");
+  }
+  return static_cast<float>(v);
+}
+
+float ParseWorldX(const std::string& flag, const std::string& text) {
+  std::size_t used = 0;
+  double v = 0;
+  try {
+    v = std::stod(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != text.size() || !std::isfinite(v) || std::abs(v) > 1e5) {
+    throw std::invalid_argument(flag + " expects a world x within 1e5 m, got '" + text + "'");
   }
   return static_cast<float>(v);
 }
@@ -83,6 +98,10 @@ const char* Usage() {
          "  --fullscreen                     start in fullscreen (F11 toggles)\n"
          "  --window WxH                     window size in points (headless: the picture size)\n"
          "  --safe-area L,T,R,B              unsafe insets in points that the HUD keeps out of\n"
+         "  --trace FILE                     write the character's position each frame (x y lines)\n"
+         "  --overview TRACE                 windowed: the camera over the whole level, no HUD,\n"
+         "                                   the traced path drawn over it (tools/levels/overview.py)\n"
+         "  --overview-from X                the overview's left edge at world x (default: the whole level)\n"
          "  --list-components                print every component type's scene keys (Markdown)\n"
          "exit status: 0 done, 2 bad arguments, 3 bad data files\n";
 }
@@ -115,6 +134,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     else if (a == "--screenshot") cl.screenshot = value();
     else if (a == "--window") cl.windowSize = ParseSize(a, value());
     else if (a == "--safe-area") cl.safeArea = ParseInsets(a, value());
+    else if (a == "--trace") cl.trace = value();
+    else if (a == "--overview") cl.overview = value();
+    else if (a == "--overview-from") cl.overviewFrom = ParseWorldX(a, value());
     else if (a == "--at-frame") { cl.screenshotFrame = ParseInteger(a, value(), 0); sawAtFrame = true; }
     else throw std::invalid_argument("unknown argument '" + a + "'");
   }
@@ -122,6 +144,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     throw std::invalid_argument("--autopilot-skill and --autopilot-seed need --autopilot");
   }
   if (sawAtFrame && !cl.screenshot) throw std::invalid_argument("--at-frame needs --screenshot");
+  if (cl.overview && (cl.headless || !cl.screenshot)) throw std::invalid_argument("--overview needs a window and --screenshot");
+  if (cl.overviewFrom && !cl.overview) throw std::invalid_argument("--overview-from needs --overview");
   if (cl.scene && cl.scene->empty()) throw std::invalid_argument("--scene needs a name, number or path");
   // An empty directory would put the save file wherever the game happens to be started.
   if (cl.dataDir && cl.dataDir->empty()) throw std::invalid_argument("--data-dir needs a directory");

@@ -29,6 +29,9 @@ struct CommandLine {
   bool fullscreen = false;
   std::optional<std::pair<int, int>> windowSize;  ///< --window WxH: points (headless: the picture)
   std::array<float, 4> safeArea{0, 0, 0, 0};       ///< --safe-area L,T,R,B: points to keep clear
+  std::optional<std::string> trace;     ///< --trace FILE: the character's path, a point a frame
+  std::optional<std::string> overview;  ///< --overview TRACE: the whole course with that path
+  std::optional<float> overviewFrom;    ///< --overview-from X: the view's left edge, world units
   bool help = false;
   bool listComponents = false;  ///< print the scene-key reference and exit
 };

@@ -1,4 +1,6 @@
 #include "app/GameApp.h"
+#include "app/OverviewView.h"
+#include "app/PathTrace.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -112,7 +114,18 @@ int Run(const CommandLine& options, const char* argv0) {
   std::error_code ec;
   fs::create_directories(dataDir, ec);
 
-  Screen::SetAspectLimits(assets->project().minAspect, assets->project().maxAspect);
+  std::optional<OverviewView> overview;
+  if (options.overview) {
+    try {
+      overview.emplace(PathTrace::Load(*options.overview), options.overviewFrom);
+    } catch (const std::runtime_error& e) {
+      throw DataError({*options.overview, "", "", ""}, e.what());
+    }
+  }
+  // The overview's window is as wide as a level: no bars at its sides.
+  if (overview) Screen::SetAspectLimits(0.01f, 1000.0f);
+  else Screen::SetAspectLimits(assets->project().minAspect, assets->project().maxAspect);
+  PathTrace trace;
 
   // A played game renders every sound on workers while the window opens and the level loads,
   // so that no frame waits for one. Fixed-frame runs (headless, scripted, pictured) render a
@@ -184,6 +197,7 @@ int Run(const CommandLine& options, const char* argv0) {
     if (!platform->PumpEvents(input)) break;
     if (script) script->Apply(frame, input, platform->ScreenSize(), handlers);
     app.BeforeFrame(frame);
+    if (overview) overview->Apply(world);
     if (recorder) RecordPending(*recorder, frame, input, platform->ScreenSize());
     const double seconds = platform->WaitForNextFrame();
     // A video in progress pauses with the app, as it would on a phone.
@@ -195,6 +209,7 @@ int Run(const CommandLine& options, const char* argv0) {
     const bool foreground = platform->IsForeground() && !app.CoversGame();
     if (AudioDevice* audio = world.services().audio.get()) audio->SetPaused(!foreground);
     world.RunFrame(foreground ? (fixedFrames ? options.dt : seconds) : 0.0);
+    if (options.trace) trace.Record(world);
     // F12: a picture of this frame into the data directory, for players and for tests that
     // walk the game through its window.
     const bool f12 = input.GetKey("F12");  // held: the frame's down flags are gone by now
@@ -210,6 +225,7 @@ int Run(const CommandLine& options, const char* argv0) {
     if (app.QuitRequested()) break;
   }
 
+  if (options.trace && !trace.Save(*options.trace)) Log::Error("cannot write the trace " + *options.trace);
   if (recorder && !recorder->Save()) Log::Error("cannot write the input recording " + *options.record);
   // Saves handed to the writer thread are on disk, and their failures logged, before the dump.
   DurableWriter::Shared().Flush();

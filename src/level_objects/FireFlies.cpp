@@ -7,6 +7,8 @@
 #include "platform/scene/LevelFacts.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/core/World.h"
+#include "player/DashRules.h"
+#include "player/ManaBar.h"
 #include "player/Player.h"
 
 namespace tether {
@@ -23,6 +25,8 @@ void FireFlies::OnTriggerEnter(Collider2D& other) {
   StartSequence(SlowMotion());
   if (LevelFacts::Tutorial() && player && player->doubleTapIcon) {
     player->doubleTapIcon->SetActive(true);  // the first level teaches the dash into the coin
+  } else if (player) {
+    StartSequence(DashHint(Ref<Player>(player)));  // later levels remind a player who waits at the coin
   }
   if (player) player->isDead = true;  // the ground run stops
   // No guard against a second entry: each one lays another end ground.
@@ -35,6 +39,13 @@ Sequence FireFlies::SlowMotion() {
   world().clock().SetTimeScale(kSlowMotionScale);
   world().clock().SetFixedDeltaTime(motion::SlowMotionStepLength(world().clock().timeScale()));
   co_return;
+}
+
+Sequence FireFlies::DashHint(Ref<Player> player) {
+  co_await WaitForSeconds{dashHintDelay};
+  Player* p = player.Get();  // gone when the character died meanwhile
+  if (!p || !p->doubleTapIcon || p->dashBarCompleted || !p->manaBar) co_return;
+  if (dash::IsFull(p->manaBar->mana.manaAmount)) p->doubleTapIcon->SetActive(true);
 }
 
 Sequence FireFlies::PerfectPanelCreation() {
@@ -59,6 +70,8 @@ TETHER_REGISTER(FireFlies, "FireFlies",
     .Doc("seconds before perfectPanel shows")
     .Field("perfectPanel", &FireFlies::perfectPanel)
     .Doc("panel object shown by PerfectPanelCreation")
+    .Field("dashHintDelay", &FireFlies::dashHintDelay)
+    .Doc("game seconds at the finish without a dash before the double-tap hint shows (levels after the first)")
     .Operation("PerfectPanelCreation", &FireFlies::StartPerfectPanelCreation));
 
 }  // namespace tether

@@ -7,6 +7,8 @@
 
 namespace tether {
 
+class Player;
+
 class FireFlies final : public Component {
  public:
   /// Time scale of the fireflies' slow motion.
@@ -18,6 +20,9 @@ class FireFlies final : public Component {
   Vec3 endGroundOffset{11, -4, 0};    ///< where the end ground appears, from this trigger, world units
   float timer = 0;                    ///< seconds of game time before `perfectPanel` shows
   Ref<GameObject> perfectPanel;       ///< shown by PerfectPanelCreation
+  /// Game seconds (the finish runs in slow motion) a player may wait at the big coin without
+  /// dashing before the double-tap hint shows; the first level shows it at once.
+  float dashHintDelay = 1.5f;
 
   void OnTriggerEnter(Collider2D& other) override;
 
@@ -28,6 +33,7 @@ class FireFlies final : public Component {
 
  private:
   Sequence SlowMotion();
+  Sequence DashHint(Ref<Player> player);
 };
 
 }  // namespace tether

@@ -3,7 +3,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/scene/LevelFacts.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "player/DashRules.h"
@@ -47,9 +46,9 @@ void ManaBar::Update() {
   if (player && player->dashBarCompleted) {
     // Once per dash: the first update after the double press finds the bar still full.
     mana.manaAmount = dash::SpendForDash(mana.manaAmount);
-    if (LevelFacts::Tutorial() && player->doubleTapIcon) {
-      player->doubleTapIcon->SetActive(false);  // the tutorial icon goes once the player dashed
-    }
+    // The double-tap hint (the first level's tutorial, the finish's reminder later) goes once
+    // the player dashed.
+    if (player->doubleTapIcon) player->doubleTapIcon->SetActive(false);
   }
 }
 

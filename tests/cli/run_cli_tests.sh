@@ -48,6 +48,21 @@ for skill in 1.5 -0.1 nan fast; do
   expect_status 2 "autopilot skill $skill" "$bin" --headless --frames 1 --autopilot --autopilot-skill "$skill"
 done
 expect_status 2 "a skill without the autopilot" "$bin" --headless --frames 1 --autopilot-skill 0.5
+expect_status 2 "overview without a window" "$bin" --headless --overview "$work/none.trace" --screenshot "$work/o.png"
+expect_status 2 "overview without a screenshot" "$bin" --overview "$work/none.trace"
+expect_status 2 "overview part without an overview" "$bin" --headless --overview-from 10
+
+# The character's path, a point a frame, that the level overview draws; a bad one stops the run
+# naming its line before any window opens.
+expect_status 0 "trace" "$bin" --headless --scene 1 --frames 90 --data-dir "$work/d" --trace "$work/run.trace"
+python3 - "$work/run.trace" <<'PY' || fail "the trace is not 90 points of a run to the right"
+import sys
+points = [tuple(map(float, line.split())) for line in open(sys.argv[1])]
+assert len(points) == 90 and points[-1][0] > points[0][0] + 3, points[:3] + points[-3:]
+PY
+printf '1 2\n3 four\n' >"$work/bad.trace"
+expect_status 3 "bad trace" "$bin" --overview "$work/bad.trace" --screenshot "$work/o.png" --scene 1 --data-dir "$work/d"
+grep -q "bad.trace line 2" "$work/err.txt" || { fail "the bad trace's message lacks its line"; cat "$work/err.txt"; }
 
 # Bad data files: exit 3 with a message naming file, object, component and field.
 check_bad() {  # file, words...

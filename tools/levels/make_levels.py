@@ -12,6 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
+import looks  # noqa: E402
 import menu  # noqa: E402
 import templates  # noqa: E402
 
@@ -38,7 +39,8 @@ class Level:
 
     def add(self, template, x, y, name=None, **extra):
         o = {"template": template, "name": name or self._name(template), "position": [x, y]}
-        o.update(extra)
+        merge(o, looks.object_tint(template, looks.look_of(self.number)))
+        merge(o, extra)
         self.objects.append(o)
         return o
 
@@ -120,16 +122,25 @@ class Level:
         if mechanic:
             player["components"] += mechanic["components"]
             player["children"] = mechanic.get("children", [])
+        look = looks.look_of(self.number)
+        overrides = looks.base_overrides(look)
+        merge(overrides, {
+            "Player": player,
+            "Main Camera": {"components": [{"type": "CameraFollow", "minX": -2, "maxX": end - 8},
+                                           {"type": "Camera", "backgroundColor": looks.LOOKS[look]["background"]}]},
+            # The end ground, where the character lands at the finish.
+            "EndLine": {"position": [self.finish_x + 29, GROUND_TOP]},
+            "HUD/LevelTitle/Number": {"components": [{"type": "Text", "text": f"Level {self.number}"}]},
+            "HUD/LevelTitle/Name": {"components": [{"type": "Text", "text": NAMES.get(self.number, "")}]},
+        })
+        if settings.get("hint"):
+            merge(overrides, {"HUD/MechanicHint": {"active": True,
+                                                   "components": [{"type": "Text", "text": settings["hint"]}]}})
         level = {
             "template": "Level", "name": "Level",
             "components": [{"type": "LevelFacts", "level": self.number, "tutorial": self.number == TUTORIAL_LEVEL,
                             "hingesBreak": self.number >= FIRST_BREAKING_LEVEL}],
-            "overrides": {
-                "Player": player,
-                "Main Camera": {"components": [{"type": "CameraFollow", "minX": -2, "maxX": end - 8}]},
-                # The end ground, where the character lands at the finish.
-                "EndLine": {"position": [self.finish_x + 29, GROUND_TOP]},
-            },
+            "overrides": overrides,
         }
         scene = {"//": f"Level {self.number}: {self.title}.",
                  "objects": [{"template": "GameController"}, {"template": "Music"}, level, *self.objects]}
@@ -137,6 +148,48 @@ class Level:
         with open(path, "w") as f:
             json.dump(scene, f, indent=1)
             f.write("\n")
+
+
+def merge(into, more):
+    """Adds `more` to an object entry: nested changes merge, component lists merge by type."""
+    for key, value in more.items():
+        if key not in into:
+            into[key] = value
+        elif isinstance(value, dict) and isinstance(into[key], dict):
+            merge(into[key], value)
+        elif key == "components":
+            for c in value:
+                same = next((d for d in into[key] if d["type"] == c["type"]), None)
+                if same:
+                    same.update(c)
+                else:
+                    into[key].append(c)
+        elif key == "children":
+            into[key] = into[key] + value
+        else:
+            into[key] = value
+    return into
+
+
+# The name each level shows under its number when it starts.
+NAMES = {
+    1: "First swing", 2: "The hammer", 3: "Saw and chain", 4: "Cannon fire", 5: "All together",
+    6: "Dusk run", 7: "The hinge hook", 8: "Arm over arm", 9: "A new order", 10: "Sunset milestone",
+    11: "Night falls", 12: "The spider thread", 13: "Targets in a row", 14: "Midnight mix", 15: "Shield of night",
+    16: "First light", 17: "The wrapping rope", 18: "Long climbs", 19: "Threads at dawn", 20: "Sunrise",
+    21: "Arms in the wind", 22: "Thunder threads", 23: "Rain on the rocks", 24: "Eye of the storm",
+    25: "The last steady hinges",
+    26: "Breaking hinges", 27: "Thin ice", 28: "Whiteout", 29: "Snow patrol", 30: "Frozen milestone",
+    31: "The long way", 32: "The end of the line",
+}
+
+# What a level that brings in a swing says about it at its start.
+HINTS = {
+    7: "Hold to hang on the arm; let go on the way up",
+    12: "Tap a red target: the thread pulls you up to it",
+    17: "Tap a rock to hang from it; drag up or down to climb",
+    26: "Hinges crack after 2 s and break after 5 s: let go in time",
+}
 
 
 def decorate(lv, x0, x1):
@@ -407,6 +460,10 @@ def hook_piece(lv, h, kind):
     return nxt
 
 
+# How many mid-course energy orbs a grappling-hook level carries.
+ORBS_FROM = {n: (1 if n < 24 else 2) for n in range(9, 33)}
+
+
 def hook_level(number, title, kinds):
     lv = Level(number, title)
     lv.jumper(2)
@@ -414,8 +471,17 @@ def hook_level(number, title, kinds):
     lv.spikes(8, 18)
     lv.coins([(5.1, 1.7), (9.9, 7), (14.8, 3.5)])
     x = 21
-    for kind in kinds:
-        x = hook_piece(lv, x, kind)
+    # From level 9 the course carries energy orbs over its middle (two from 24), so that a dash is
+    # a choice on the way and not only at the finish: each takes the place of the coin between two hinges.
+    orbs = ORBS_FROM.get(number, 0)
+    at = {len(kinds) * (i + 1) // (orbs + 1) for i in range(orbs)}
+    for i, kind in enumerate(kinds):
+        nxt = hook_piece(lv, x, kind)
+        if i in at:  # the orb takes the place of the piece's coin
+            coin = lv.objects.pop()
+            assert coin["template"] == "Coin"
+            lv.orb(*coin["position"])
+        x = nxt
     lv.hinge(x, 4.7)
     lv.coin_row(x + 4, x + 10, -3.2)
     lv.orb(x + 8, -3.2)
@@ -535,15 +601,15 @@ def later_levels():
 
 
 def main():
-    for name, body in (templates.all_templates() | menu.star_fx_templates()).items():
+    for name, body in (templates.all_templates() | menu.star_fx_templates() | looks.finish_templates()).items():
         with open(os.path.join(ROOT, "templates", f"{name}.json"), "w") as f:
             json.dump(body, f, indent=1)
             f.write("\n")
     for make in (level1, level2, level3, level4, level5, level7, level12, level17):
         lv, settings = make()
-        lv.write(settings)
+        lv.write(settings | {"hint": HINTS.get(lv.number)})
     for lv, settings in later_levels():
-        lv.write(settings)
+        lv.write(settings | {"hint": HINTS.get(lv.number)})
     for make, file_name in ((test_milestone, "test_milestone15.json"), (test_spike, "test_spike.json")):
         lv, settings = make()
         lv.write(settings, file_name)

@@ -147,6 +147,16 @@ def hud():
                children=[ui("Label", [0.5, 0.5], [0, 0], [110, 110], text("II", 54))]),
             ui("HoldIcon", [0.5, 0.5], [0, -260], [900, 120], text("Hold to swing", 60, WHITE), active=False,
                children=[ui("Finger", [0.5, 0.5], [0, 110], [90, 90], image("ring", CYAN))]),
+            # The level's number and name, and on a level that brings in a swing, how to use it:
+            # each level sets the texts; both fade out after a while, and a restart skips them. They
+            # sit below the achievement toast.
+            ui("LevelTitle", [0.5, 0.5], [0, 130], [1400, 200], {"type": "LevelTitle", "showTime": 2, "fadeTime": 0.6,
+                                                                     "skipOnRestart": True},
+               children=[ui("Number", [0.5, 0.5], [0, 50], [1400, 90], text("", 64, GOLD)),
+                         ui("Name", [0.5, 0.5], [0, -40], [1400, 90], text("", 52))]),
+            ui("MechanicHint", [0.5, 0.5], [0, -30], [1800, 90], {"type": "LevelTitle", "showTime": 4, "fadeTime": 0.8,
+                                                                          "skipOnRestart": True},
+               text("", 46, CYAN), active=False),
             ui("DoubleTapIcon", [0.5, 0.5], [0, -260], [900, 120], text("Double-tap to dash", 60, WHITE),
                active=False,
                children=[ui("Finger", [0.5, 0.5], [0, 110], [90, 90], image("ring", GOLD))]),
@@ -350,10 +360,13 @@ HAZARD = {"type": "Hazard"}
 
 
 def spikes():
-    return {"//": "A metre of spikes; levels lay them side by side.", "name": "Spikes",
+    return {"//": "A metre of spikes; levels lay them side by side. Their dark edge keeps them readable on "
+                  "dark ground and bright skies alike.", "name": "Spikes",
             "components": [{"type": "Spike"}, HAZARD, trigger_box([0.9, 0.5], [0, -0.2]),
-                           {"type": "SpriteRenderer", "sprite": "spikes", "size": [1, 1], "color": INK,
-                            "sortingOrder": 6}]}
+                           {"type": "SpriteRenderer", "sprite": "spikes", "size": [1, 1], "color": "#ffb27aff",
+                            "sortingOrder": 7}],
+            "children": [sprite("Edge", "spikes_edge", [1, 70 / 64], "#120a1eff", order=6,
+                                position=[0, (70 / 64 - 1) / 2])]}
 
 
 def chain():
@@ -450,7 +463,7 @@ def fireflies():
     return {"//": "Spawned by the WallDetect ahead (layout.json): the finish. Its big coin shuttles between CoinA and CoinB.",
             "name": "FireFlies StartWall", "tag": "FireFlies",
             "components": [{"type": "FireFlies", "bigCoin": "FireFlies StartWall/BigCoin", "endGround": "EndGround",
-                            "endGroundOffset": LAYOUT["endGroundOffset"]},
+                            "endGroundOffset": LAYOUT["endGroundOffset"], "dashHintDelay": 1.5},
                            trigger_box([1.0, FINISH_LINE_HEIGHT])],
             "children": [
                 {"name": "CoinA", "position": [5, -3.3]}, {"name": "CoinB", "position": [8, -3.3]},

@@ -168,6 +168,18 @@ std::vector<Cell> Cells() {
            return d;
          }, [](Vec2 p) { return Faceted(p, std::floor(p.x / 64) * 64 + 32); });
        }},
+      // The row of spikes grown by four texels, six texels taller: drawn behind "spikes" in a
+      // dark tint (bottoms aligned), it outlines them against any sky or ground.
+      {"spikes_edge", 256, 70, [](ArtCanvas& a) {
+         a.Fill([](Vec2 p) {
+           float d = 1e9f;
+           for (int i = 0; i < 4; ++i) {
+             const float x0 = i * 64.0f;
+             d = std::min(d, C::Polygon(p, {{x0 + 2, 0}, {x0 + 62, 0}, {x0 + 32, 62}}) - 4);
+           }
+           return d;
+         }, kWhite);
+       }},
       {"platform", 256, 64, [](ArtCanvas& a) {
          a.Fill([](Vec2 p) { return C::Box(p, {128, 32}, {126, 28}, 12); },
                 [](Vec2 p) { return p.y > 50 ? kWhite : Grey(0.7f); });
@@ -177,6 +189,14 @@ std::vector<Cell> Cells() {
            const float t = p.y / 256;
            return t < 0.45f ? Color::Lerp(palette::kSkyBottom, palette::kSkyMiddle, t / 0.45f)
                             : Color::Lerp(palette::kSkyMiddle, palette::kSkyTop, (t - 0.45f) / 0.55f);
+         });
+       }},
+      // White that grows from clear at the bottom to opaque at the top: laid over a plain tinted
+      // square, it makes a sky gradient of any two colours.
+      {"sky_fade", 16, 256, [](ArtCanvas& a) {
+         a.Fill([&](Vec2 p) { return C::Box(p, a.center(), {8, 128}); }, [](Vec2 p) {
+           const float t = Clamp(p.y / 256, 0, 1);
+           return Color{1, 1, 1, t * t * (3 - 2 * t)};
          });
        }},
       {"character", 128, 128, Character},

@@ -6,10 +6,10 @@
 // colour) with soft inner shading, except the few that carry their own colours (sky, sun, coin,
 // firefly, energy). Edges are anti-aliased from signed distances.
 //
-// Sprites: square, circle, soft_circle, triangle, spike, spikes, rounded_rect, ring, star, coin,
+// Sprites: square, circle, soft_circle, triangle, spike, spikes, spikes_edge, rounded_rect, ring, star, coin,
 // coin_big, hinge, hinge_crack1, hinge_crack2, blade (alias gear), hammer, cannon, bullet,
 // character, character_head, character_body, character_arm, character_leg, eye, cloud,
-// mountain, hill, trees, gradient_sky, sun, firefly, energy, ground, platform, flag, heart,
+// mountain, hill, trees, gradient_sky, sky_fade, sun, firefly, energy, ground, platform, flag, heart,
 // arrow, lock, sparkle, vignette.
 #include "platform/core/Math.h"
 

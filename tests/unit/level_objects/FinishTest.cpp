@@ -5,6 +5,7 @@
 #include "level_objects/FireFlies.h"
 #include "level_objects/WallDetect.h"
 #include "level_objects/WallEnd.h"
+#include "player/ManaBar.h"
 #include "unit/level_objects/LevelObjectFixture.h"
 
 namespace tether::testing {
@@ -75,12 +76,42 @@ TEST_F(FinishTest, TheFirefliesStopTheRunAndTheHookAndLayTheEndGround) {
   EXPECT_FLOAT_EQ(world.clock().timeScale(), 0.5f);
 }
 
-TEST_F(FinishTest, OnlyTheTutorialShowsTheDoubleTapHint) {
-  for (bool tutorial : {true, false}) {
-    Facts(world).tutorial = tutorial;
+TEST_F(FinishTest, TheDoubleTapHintShowsAtOnceOnTheFirstLevelAndAfterAWaitOnLaterOnes) {
+  auto* bar = world.Spawn("Energy Bar")->AddComponent<ManaBar>();
+  player->manaBar = bar;
+  bar->mana.manaRegenAmount = 0;  // each case's energy holds through the wait
+  fireFlies->dashHintDelay = 1.5f;  // game seconds: three real ones at the finish's half speed
+  struct Case {
+    int level;
+    float energy;  // at the finish
+    bool dashes;   // before the wait is over
+    bool atOnce, afterWait;
+  };
+  const Case cases[] = {
+      {1, 100, false, true, true},    // the tutorial shows it as the coin appears
+      {2, 100, false, false, true},   // later levels remind a player who waits
+      {26, 100, false, false, true},
+      {2, 100, true, false, false},   // a player who dashed needs no reminder
+      {2, 40, false, false, false},   // nor one whose bar is not full: a double tap would do nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "level " << c.level << ", energy " << c.energy << (c.dashes ? ", dashes" : ""));
+    Facts(world).level = c.level;
+    Facts(world).tutorial = c.level == 1;
+    bar->mana.manaAmount = c.energy;
+    player->dashBarCompleted = false;
     doubleTapIcon->SetActive(false);
+    world.clock().SetTimeScale(1);
     fireFlies->OnTriggerEnter(*playerCollider);
-    EXPECT_EQ(doubleTapIcon->activeSelf(), tutorial);
+    EXPECT_EQ(doubleTapIcon->activeSelf(), c.atOnce);
+    RunFrames(60);  // one real second: half a game second
+    if (c.level != 1) {
+      EXPECT_FALSE(doubleTapIcon->activeSelf()) << "too early";
+    }
+    if (c.dashes) player->dashBarCompleted = true;
+    RunFrames(5 * 60);
+    EXPECT_EQ(doubleTapIcon->activeSelf(), c.afterWait);
+    fireFlies->StopAllSequences();
   }
 }
 

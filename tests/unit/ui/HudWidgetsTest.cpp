@@ -1,5 +1,5 @@
-// The HUD widgets: the coin fly pool, the level progress bar and the one music player with its
-// slow-motion pitch.
+// The HUD widgets: the coin fly pool, the level progress bar, the one music player with its
+// slow-motion pitch and the level's title caption.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,6 +16,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "ui/HudRules.h"
+#include "ui/LevelTitle.h"
 #include "ui/MusicManager.h"
 #include "ui/ProgressBarLevel.h"
 #include "ui/UIAnimation.h"
@@ -233,6 +234,67 @@ TEST_F(HudWidgets, OneMusicPlayerAcrossFiveLoadsAtHalfVolumeThatSlowsWithTime) {
     w.clock().SetTimeScale(scale);
     Frames(1);
     EXPECT_FLOAT_EQ(source->pitch, pitch) << "time scale " << scale;
+  }
+}
+
+// --- Level title --------------------------------------------------------------------------------
+
+nlohmann::json TitleScene() {
+  return nlohmann::json::array({Object(
+      "HUD", {{{"type", "Canvas"}}},
+      {{"children", {Object("Title", {{{"type", "RectTransform"}},
+                                      {{"type", "LevelTitle"}, {"showTime", 2}, {"fadeTime", 1}, {"skipOnRestart", true}}},
+                            {{"children", {Object("Number", {{{"type", "RectTransform"}},
+                                                             {{"type", "Text"}, {"text", "Level 7"}}}),
+                                           Object("Name", {{{"type", "RectTransform"}},
+                                                           {{"type", "Text"}, {"text", "The hinge hook"},
+                                                            {"color", "#ffffff80"}}})}}})}}})});
+}
+
+TEST_F(HudWidgets, LevelTitleShowsThenFadesEveryTextItHoldsThenHidesAndAPauseHoldsIt) {
+  // Two seconds seen, one of fade; the name's own half opacity fades in proportion.
+  World& w = Start(TitleScene());
+  GameObject* title = w.Find("Title");
+  Text* number = Find<Text>("Number");
+  Text* name = Find<Text>("Name");
+  const float nameAlpha = name->color.a;
+  struct Step {
+    int frames;  // run before the check
+    float scale;
+    float seen;  // expected share of each text's opacity
+    bool shown;
+  };
+  const Step steps[] = {
+      {60, 1, 1, true},      // 1 s: fully seen
+      {60 + 30, 1, 0.5f, true},  // 2.5 s: half way through the fade
+      {120, 0, 0.5f, true},  // paused: the caption waits with the game
+      {15, 1, 0.25f, true},
+      {30, 1, 0, false},     // past the fade: hidden
+  };
+  for (const Step& s : steps) {
+    w.clock().SetTimeScale(s.scale);
+    Frames(s.frames);
+    EXPECT_NEAR(number->color.a, s.seen, 0.03f) << "after " << s.frames << " frames";
+    EXPECT_NEAR(name->color.a, s.seen * nameAlpha, 0.03f);
+    EXPECT_EQ(title->activeSelf(), s.shown);
+  }
+}
+
+TEST_F(HudWidgets, LevelTitleSkipsARestartButNotAReturnFromAnotherScene) {
+  assets.Write("scenes/second.json", {{"objects", nlohmann::json::array()}});
+  World& w = Start(TitleScene());
+  ASSERT_TRUE(w.Find("Title")->activeSelf()) << "first entry";
+  const std::pair<const char*, bool> loads[] = {
+      {"first", false},  // the level again straight after itself: a restart
+      {"first", false},
+      {"second", false},  // somewhere else (no title there)
+      {"first", true},   // back from elsewhere: shown again
+  };
+  for (auto [scene, shown] : loads) {
+    w.LoadScene(scene);
+    Frames(2);  // the load, then the new scene's first frame
+    const GameObject* title = w.Find("Title");  // finds active objects only
+    EXPECT_EQ(title && title->activeSelf(), shown) << scene << ", load " << w.sceneLoads();
   }
 }
 

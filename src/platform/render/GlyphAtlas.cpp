@@ -41,7 +41,8 @@ bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 }  // namespace
 
-GlyphAtlas::GlyphAtlas(TextureStore& store) : store_(store) {}
+GlyphAtlas::GlyphAtlas(TextureStore& store)
+    : store_(store), fontGeneration_(TextRasterizer::Shared().fontGeneration()) {}
 GlyphAtlas::~GlyphAtlas() = default;
 
 void GlyphAtlas::AddRegion(TextureId texture, int x, int y, int width, int height) {
@@ -58,10 +59,13 @@ void GlyphAtlas::AddRegion(TextureId texture, int x, int y, int width, int heigh
   pages_.insert(pages_.begin() + static_cast<std::ptrdiff_t>(lentRegions_++), std::move(page));
 }
 
-void GlyphAtlas::Forget() {
+void GlyphAtlas::Sync() {
+  if (TextRasterizer::Shared().fontGeneration() == fontGeneration_) return;
+  fontGeneration_ = TextRasterizer::Shared().fontGeneration();
   // Another font: every cell is stale. Lent regions are cleared for new glyphs (their padding
   // must be transparent again); own pages go.
   glyphs_.clear();
+  ++generation_;
   std::vector<Page> kept;
   for (std::size_t i = 0; i < pages_.size(); ++i) {
     Page& p = pages_[i];
@@ -105,11 +109,8 @@ bool GlyphAtlas::Place(const GlyphMask& mask, Glyph& glyph) {
 }
 
 const GlyphAtlas::Glyph* GlyphAtlas::Find(char32_t codePoint, int pixelSize) {
+  Sync();
   TextRasterizer& rasterizer = TextRasterizer::Shared();
-  if (rasterizer.fontGeneration() != fontGeneration_) {
-    Forget();
-    fontGeneration_ = rasterizer.fontGeneration();
-  }
   const std::uint64_t key = KeyOf(codePoint, pixelSize);
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
   GlyphMask mask;

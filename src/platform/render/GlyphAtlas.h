@@ -60,6 +60,12 @@ class GlyphAtlas {
   std::uint64_t rasterized() const { return rasterized_; }
   /// Textures holding glyphs (lent regions and own pages).
   std::size_t pageCount() const { return pages_.size(); }
+  /// Grows when every glyph is dropped (the rasterizer's font changed): layouts made before
+  /// are stale.
+  std::uint64_t generation() {
+    Sync();
+    return generation_;
+  }
 
   static constexpr int kPageSize = 1024;  ///< edge of a page of its own, texels
 
@@ -75,7 +81,8 @@ class GlyphAtlas {
     int width = 0, shift = 0;
   };
   bool Place(const GlyphMask& mask, Glyph& glyph);
-  void Forget();
+  /// Drops every glyph when the rasterizer's font changed.
+  void Sync();
   /// Width of code points [begin, end): the right edge of the last glyph's box; `shift` is how
   /// far a glyph reaching left of the line's start moves it.
   int Measure(std::size_t begin, std::size_t end, int pixelSize, int& shift);
@@ -86,6 +93,7 @@ class GlyphAtlas {
   std::unordered_map<std::uint64_t, Glyph> glyphs_;
   std::uint64_t rasterized_ = 0;
   std::uint64_t fontGeneration_ = 0;
+  std::uint64_t generation_ = 0;
   std::vector<char32_t> codePoints_;  // scratch of Lay
   std::vector<Span> lines_;           // scratch of Lay
 };

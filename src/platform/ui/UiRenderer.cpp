@@ -45,6 +45,10 @@ Color TintOf(const GameObject& o) {
 
 const UiRenderer::TextLayout* UiRenderer::LayOut(TextureStore& store, const std::string& text, int pixelSize,
                                                  int wrapWidth, int align) {
+  if (store.glyphs().generation() != glyphGeneration_) {  // another font: every layout is stale
+    texts_.clear();
+    glyphGeneration_ = store.glyphs().generation();
+  }
   const std::tuple<std::string_view, int, int, int> key{text, pixelSize, wrapWidth, align};
   if (auto it = texts_.find(key); it != texts_.end()) {
     it->second.lastUsed = build_;

@@ -56,6 +56,7 @@ class UiRenderer {
   std::map<TextKey, TextLayout, TextKeyLess> texts_;  // found by a string_view key: no copy
   std::vector<Canvas*> canvases_;  // this frame's root canvases, kept for the capacity
   std::uint64_t build_ = 0;
+  std::uint64_t glyphGeneration_ = 0;
   std::set<std::string> warnedSprites_;
 };
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,30 @@ TEST(GlyphAtlas, RasterizesEachGlyphOncePerSizeIntoCellsThatNeverOverlap) {
       EXPECT_TRUE(apart) << "cells " << i << " and " << j << " overlap";
     }
   }
+}
+
+TEST(GlyphAtlas, AnotherFontDropsEveryGlyphAndClearsTheLentRegion) {
+  TextRasterizer& rasterizer = TextRasterizer::Shared();
+  GlyphMask probe;
+  ASSERT_TRUE(rasterizer.RenderGlyph('A', 36, probe));  // the game's font is found and open
+  const std::filesystem::path gameFont = rasterizer.fontFile();
+  TextureStore store;
+  const TextureId lent = store.Create("lent", 256, 256, {});
+  GlyphAtlas atlas(store);
+  atlas.AddRegion(lent, 0, 0, 256, 256);
+  GlyphAtlas::Layout layout;
+  ASSERT_TRUE(atlas.Lay("Menu", 36, 0, Align::Left, layout));
+  const std::uint64_t generation = atlas.generation();
+  const std::size_t patches = store.Get(lent)->patches.size();
+
+  rasterizer.SetFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  EXPECT_GT(atlas.generation(), generation) << "layouts of the old font are stale";
+  EXPECT_EQ(atlas.glyphCount(), 0u);
+  const TexturePatch& cleared = store.Get(lent)->patches.at(patches);
+  EXPECT_EQ(cleared.width * cleared.height, 256 * 256) << "the region is transparent again for new cells";
+  ASSERT_TRUE(atlas.Lay("Menu", 36, 0, Align::Left, layout));
+  EXPECT_EQ(atlas.rasterized(), 8u) << "the four glyphs again, in the new font";
+  rasterizer.SetFontFile(gameFont);
 }
 
 }  // namespace

@@ -6,14 +6,15 @@
 namespace tether {
 
 DrawList::DrawList() {
-  vertices_.reserve(4096);
-  indices_.reserve(6144);
+  // Glyphs are a quad each, and an interface canvas is one batch: room for a full panel of text.
+  vertices_.reserve(8192);
+  indices_.reserve(12288);
   batches_.reserve(64);
   mergedScratch_.reserve(64);
   order_.reserve(64);
   // Per-batch index lists made now: a frame with more batches than any before would make one.
   pendingIndices_.resize(48);
-  for (auto& p : pendingIndices_) p.reserve(512);
+  for (auto& p : pendingIndices_) p.reserve(2048);
 }
 
 void DrawList::Clear() {
@@ -51,7 +52,7 @@ DrawBatch& DrawList::BatchFor(DrawSpace space, int sortLayer, int sortOrder, Tex
   b.texture = texture;
   batches_.push_back(b);
   // Keep the per-batch index vectors (and their capacity) from frame to frame.
-  if (pendingIndices_.size() < batches_.size()) pendingIndices_.emplace_back().reserve(512);
+  if (pendingIndices_.size() < batches_.size()) pendingIndices_.emplace_back().reserve(2048);
   pendingIndices_[batches_.size() - 1].clear();
   return batches_.back();
 }

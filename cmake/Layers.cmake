@@ -61,7 +61,7 @@ foreach(h ${sdl_headers})
   list(APPEND media_headers ${bare})  # SDL's own include directory makes <SDL.h> work too
 endforeach()
 list(APPEND media_headers AL/al.h AL/alc.h AL/alext.h epoxy/gl.h epoxy/egl.h epoxy/glx.h GL/gl.h GL/glext.h
-  GLES2/gl2.h GLES3/gl3.h stb/stb_image_write.h stb/stb_image.h stb/stb_truetype.h)
+  GLES2/gl2.h GLES3/gl3.h stb/stb_image_write.h stb/stb_image.h stb/stb_truetype.h stb/stb_rect_pack.h)
 tether_write_guard(media "use platform/render/, platform/audio/ or platform/system/ (the SDL, OpenGL and OpenAL backends live in platform/sdl/)" ${media_headers})
 
 tether_project_headers(h platform/box2d)

@@ -21,7 +21,7 @@ class HeadlessPlatform final : public Platform {
   double WaitForNextFrame() override { return frameSeconds_; }
   bool IsForeground() const override { return true; }
   Vec2 ScreenSize() const override { return Screen::size(); }
-  void Present(const DrawList&, const TextureStore&) override {}
+  void Present(const DrawList&, TextureStore&) override {}
   bool SaveScreenshot(const std::filesystem::path&) override { return false; }
   std::unique_ptr<AudioDevice> CreateAudioDevice() override { return CreateNullAudioDevice(); }
   bool OpenUrl(const std::string&) override { return false; }

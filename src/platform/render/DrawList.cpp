@@ -6,14 +6,15 @@
 namespace tether {
 
 DrawList::DrawList() {
-  vertices_.reserve(4096);
-  indices_.reserve(6144);
+  // Glyphs are a quad each, and an interface canvas is one batch: room for a full panel of text.
+  vertices_.reserve(8192);
+  indices_.reserve(12288);
   batches_.reserve(64);
   mergedScratch_.reserve(64);
   order_.reserve(64);
   // Per-batch index lists made now: a frame with more batches than any before would make one.
   pendingIndices_.resize(48);
-  for (auto& p : pendingIndices_) p.reserve(512);
+  for (auto& p : pendingIndices_) p.reserve(2048);
 }
 
 void DrawList::Clear() {
@@ -33,13 +34,13 @@ std::uint32_t DrawList::PackColor(Color c) {
   return channel(c.r) | channel(c.g) << 8 | channel(c.b) << 16 | channel(c.a) << 24;
 }
 
-DrawBatch& DrawList::BatchFor(DrawSpace space, int sortLayer, int sortOrder, TextureId texture, MaterialId material) {
+DrawBatch& DrawList::BatchFor(DrawSpace space, int sortLayer, int sortOrder, TextureId texture) {
   // Consecutive submissions with the same state share a batch; that is the common case for a
   // sorted walk over sprites of one atlas.
   if (!batches_.empty()) {
     DrawBatch& last = batches_.back();
     if (last.space == space && last.sortLayer == sortLayer && last.sortOrder == sortOrder &&
-        last.texture == texture && last.material == material) {
+        last.texture == texture) {
       return last;
     }
   }
@@ -49,10 +50,9 @@ DrawBatch& DrawList::BatchFor(DrawSpace space, int sortLayer, int sortOrder, Tex
   b.sortOrder = sortOrder;
   b.sequence = sequence_++;
   b.texture = texture;
-  b.material = material;
   batches_.push_back(b);
   // Keep the per-batch index vectors (and their capacity) from frame to frame.
-  if (pendingIndices_.size() < batches_.size()) pendingIndices_.emplace_back().reserve(512);
+  if (pendingIndices_.size() < batches_.size()) pendingIndices_.emplace_back().reserve(2048);
   pendingIndices_[batches_.size() - 1].clear();
   return batches_.back();
 }
@@ -60,11 +60,12 @@ DrawBatch& DrawList::BatchFor(DrawSpace space, int sortLayer, int sortOrder, Tex
 void DrawList::AddQuad(DrawSpace space, int sortLayer, int sortOrder, TextureId texture, const Vec2 corners[4],
                        const Vec2 uvs[4], Color color, MaterialId material) {
   if (finished_) return;  // the batches are final until Clear(); see Finish()
-  BatchFor(space, sortLayer, sortOrder, texture, material);
+  BatchFor(space, sortLayer, sortOrder, texture);
   auto& idx = pendingIndices_[batches_.size() - 1];
   const auto base = static_cast<std::uint32_t>(vertices_.size());
   const std::uint32_t rgba = PackColor(color);
-  for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, rgba});
+  const float additive = material == kAdditive ? 1.0f : 0.0f;
+  for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, rgba, additive});
   idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
@@ -99,10 +100,12 @@ void DrawList::AddMesh(DrawSpace space, int sortLayer, int sortOrder, TextureId 
                        const std::vector<DrawVertex>& vertices, const std::vector<std::uint32_t>& indices,
                        MaterialId material) {
   if (finished_ || vertices.empty() || indices.size() < 3) return;
-  BatchFor(space, sortLayer, sortOrder, texture, material);
+  BatchFor(space, sortLayer, sortOrder, texture);
   auto& idx = pendingIndices_[batches_.size() - 1];
   const auto base = static_cast<std::uint32_t>(vertices_.size());
   vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
+  const float additive = material == kAdditive ? 1.0f : 0.0f;
+  for (std::size_t i = base; i < vertices_.size(); ++i) vertices_[i].additive = additive;
   const std::size_t whole = indices.size() - indices.size() % 3;
   for (std::size_t i = 0; i < whole; ++i) {
     if (indices[i] < vertices.size()) {
@@ -138,8 +141,7 @@ void DrawList::Finish() {
     const auto& idx = pendingIndices_[i];
     if (idx.empty()) continue;
     // Neighbours in draw order with the same state draw in one call without changing the picture.
-    if (!merged.empty() && merged.back().space == b.space && merged.back().texture == b.texture &&
-        merged.back().material == b.material) {
+    if (!merged.empty() && merged.back().space == b.space && merged.back().texture == b.texture) {
       merged.back().indexCount += static_cast<std::uint32_t>(idx.size());
     } else {
       DrawBatch m = b;

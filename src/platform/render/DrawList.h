@@ -1,7 +1,8 @@
 #pragma once
 // What one frame draws, built on the CPU by the renderers and widgets (also headless) and
 // consumed by a backend: textured quads and triangle meshes in world or screen space, sorted
-// by layer and order, batched by texture and blend mode, then the camera's post-processing.
+// by layer and order, batched by texture (each vertex carries its blend), then the camera's
+// post-processing.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,7 +16,8 @@ class Material;
 
 /// Index into the TextureStore; 0 is a 1×1 white texture.
 using TextureId = std::uint32_t;
-/// How a batch blends onto the picture: kAlphaBlend (0, normal sprites) or kAdditive (glows).
+/// How a quad or mesh blends onto the picture: kAlphaBlend (0, normal sprites) or kAdditive
+/// (glows). Its vertices carry it, so glows and sprites of one texture draw in one call.
 using MaterialId = std::uint32_t;
 inline constexpr MaterialId kAlphaBlend = 0;
 inline constexpr MaterialId kAdditive = 1;
@@ -29,16 +31,16 @@ struct DrawVertex {
   float x, y;         ///< world units or screen pixels
   float u, v;         ///< texture coordinates, 0..1 (may exceed 1 on wrapping textures), v down
   std::uint32_t rgba; ///< vertex colour, 8 bits per channel, r in the low byte
+  float additive = 0; ///< 1: the light adds to the picture (kAdditive), 0: it covers it
 };
 
-/// A run of triangles that share a texture, a material and a place in the sort.
+/// A run of triangles that share a texture and a place in the sort.
 struct DrawBatch {
   DrawSpace space = DrawSpace::World;
   int sortLayer = 0;        ///< sorting layer (background < default < foreground)
   int sortOrder = 0;        ///< order within the layer
   std::uint32_t sequence = 0;  ///< submission order, breaks ties
   TextureId texture = 0;
-  MaterialId material = 0;
   std::uint32_t firstIndex = 0, indexCount = 0;
 };
 
@@ -87,7 +89,7 @@ class DrawList {
   static std::uint32_t PackColor(Color c);
 
  private:
-  DrawBatch& BatchFor(DrawSpace space, int sortLayer, int sortOrder, TextureId texture, MaterialId material);
+  DrawBatch& BatchFor(DrawSpace space, int sortLayer, int sortOrder, TextureId texture);
   std::vector<DrawVertex> vertices_;
   std::vector<std::uint32_t> indices_;
   std::vector<DrawBatch> batches_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/render/ArtCanvas.h"
+#include "platform/render/GlyphAtlas.h"
 #include "platform/render/TextureStore.h"
 
 namespace tether {
@@ -302,13 +303,17 @@ std::vector<Cell> Cells() {
   };
 }
 
-}  // namespace
+struct Placed {
+  std::string name;
+  int x, y, w, h;
+};
 
-void ProceduralArt::Generate(TextureStore& store) {
+// Every cell painted and packed into the atlas's texels; `placed` (when given) says where.
+std::vector<std::uint8_t> PaintAtlas(std::vector<Placed>* placed) {
+  constexpr int kSize = ProceduralArt::kAtlasSize;
+  constexpr int kCellRows = kSize - ProceduralArt::kGlyphBand;  // the band below stays for glyphs
   constexpr int kGap = 4;  // transparent texels between cells, so filtering never bleeds
-  std::vector<std::uint8_t> atlas(static_cast<std::size_t>(kAtlasSize) * kAtlasSize * 4, 0);
-  struct Placed { std::string name; int x, y, w, h; };
-  std::vector<Placed> placed;
+  std::vector<std::uint8_t> atlas(static_cast<std::size_t>(kSize) * kSize * 4, 0);
   int x = 0, y = 0, rowHeight = 0;
   // Cells are independent: paint them in parallel, then pack them in list order.
   const std::vector<Cell> cells = Cells();
@@ -324,21 +329,33 @@ void ProceduralArt::Generate(TextureStore& store) {
   for (std::size_t i = 0; i < cells.size(); ++i) {
     const Cell& cell = cells[i];
     const auto pixels = painted[i].get();
-    if (x + cell.width > kAtlasSize) {
+    if (x + cell.width > kSize) {
       x = 0;
       y += rowHeight + kGap;
       rowHeight = 0;
     }
-    if (y + cell.height > kAtlasSize) continue;  // the list is sized to fit; never overlap
+    if (y + cell.height > kCellRows) continue;  // the list is sized to fit; never overlap
     for (int row = 0; row < cell.height; ++row) {
       std::copy_n(&pixels[static_cast<std::size_t>(row) * cell.width * 4], cell.width * 4,
-                  &atlas[(static_cast<std::size_t>(y + row) * kAtlasSize + x) * 4]);
+                  &atlas[(static_cast<std::size_t>(y + row) * kSize + x) * 4]);
     }
-    placed.push_back({cell.name, x, y, cell.width, cell.height});
+    if (placed) placed->push_back({cell.name, x, y, cell.width, cell.height});
     x += cell.width + kGap;
     rowHeight = std::max(rowHeight, cell.height);
   }
-  const TextureId id = store.Create("sprites", kAtlasSize, kAtlasSize, std::move(atlas), {false, true});
+  return atlas;
+}
+
+}  // namespace
+
+void ProceduralArt::Generate(TextureStore& store) {
+  std::vector<Placed> placed;
+  std::vector<std::uint8_t> atlas = PaintAtlas(&placed);
+  // The GPU keeps the atlas; a backend takes these texels when it uploads them, and a later
+  // one (a new context) has them painted again.
+  const TextureId id = store.Create("sprites", kAtlasSize, kAtlasSize, std::move(atlas), {false, true, true});
+  store.SetRepaint(id, [] { return PaintAtlas(nullptr); });
+  store.glyphs().AddRegion(id, 0, kAtlasSize - kGlyphBand, kAtlasSize, kGlyphBand);
   const float texel = 1.0f / kAtlasSize;
   for (const Placed& p : placed) {
     // Half a texel in from the cell border: bilinear samples stay inside the cell.

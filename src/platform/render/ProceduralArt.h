@@ -1,6 +1,7 @@
 #pragma once
 // The game's look, drawn in code at start: named sprite shapes packed into one atlas texture
-// ("sprites"), so that a level frame is a handful of draw calls.
+// ("sprites"), so that a level frame is a handful of draw calls. Its bottom band holds the
+// glyphs of the interface's text.
 //
 // Style: clean silhouettes on a warm dusk sky. Shapes are white (tint them with the renderer's
 // colour) with soft inner shading, except the few that carry their own colours (sky, sun, coin,
@@ -40,6 +41,8 @@ class ProceduralArt {
   static void Generate(TextureStore& store);
   /// Atlas edge length in texels.
   static constexpr int kAtlasSize = 2048;
+  /// Rows at the bottom of the atlas that the cells leave to the interface's glyphs.
+  static constexpr int kGlyphBand = 640;
 };
 
 }  // namespace tether

@@ -1,6 +1,7 @@
 #pragma once
-// Turns a string into an alpha mask with the game's font (SDL2_ttf; needs no window), so the
-// UI renderer can keep it as a texture. Fonts are opened once per pixel size.
+// The game's font (SDL2_ttf; needs no window): single glyphs as alpha masks with their
+// metrics, which the glyph atlas packs and lays out, and whole strings as one mask (the picture
+// the atlas's layout must match). Fonts are opened once per pixel size.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,23 @@ namespace tether {
 struct TextMask {
   int width = 0, height = 0;
   std::vector<std::uint8_t> alpha;  ///< width × height coverage, rows from the top
+};
+
+/// One glyph's ink, trimmed to its covered texels, placed against the pen of its line.
+struct GlyphMask {
+  int width = 0, height = 0;  ///< 0 × 0 for a glyph without ink (a space)
+  int left = 0;               ///< first column, pixels right of the pen
+  int top = 0;                ///< first row, pixels below the top of the line
+  int advance = 0;            ///< pixels the pen moves on
+  int extent = 0;             ///< right edge of the glyph's box from the pen (widths of lines)
+  int reach = 0;              ///< left edge of the glyph's box from the pen: < 0 for a 'j'
+  std::vector<std::uint8_t> alpha;  ///< width × height coverage, rows from the top
+};
+
+/// Vertical measures of the font at one pixel size.
+struct FontMetrics {
+  int height = 0;    ///< pixels of one line's box
+  int lineSkip = 0;  ///< pixels from one line's top to the next
 };
 
 class TextRasterizer {
@@ -24,6 +42,11 @@ class TextRasterizer {
   /// False (and an empty mask) when the text is empty or no font could be opened.
   /// `wrapWidth` > 0 breaks lines at that many pixels; lines align within the widest one.
   bool Render(const std::string& utf8, int pixelSize, int wrapWidth, Align align, TextMask& out);
+  /// The glyph of a code point; false when no font could be opened.
+  bool RenderGlyph(char32_t codePoint, int pixelSize, GlyphMask& out);
+  bool Metrics(int pixelSize, FontMetrics& out);
+  /// Grows each time the font file changes (cached glyphs of another font are stale).
+  std::uint64_t fontGeneration() const { return fontGeneration_; }
   /// Uses this font file from now on (tests, tools).
   void SetFontFile(std::filesystem::path file);
   /// The font file in use, "" while none was found.
@@ -36,6 +59,7 @@ class TextRasterizer {
   struct Impl;
   Impl* impl();
   Impl* impl_ = nullptr;
+  std::uint64_t fontGeneration_ = 0;
 };
 
 }  // namespace tether

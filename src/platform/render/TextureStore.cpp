@@ -1,5 +1,9 @@
 #include "platform/render/TextureStore.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "platform/render/GlyphAtlas.h"
 #include "platform/render/ProceduralArt.h"
 
 namespace tether {
@@ -8,6 +12,8 @@ TextureStore::TextureStore() {
   free_.reserve(64);  // a release (an old text leaving the cache) then allocates nothing
   Create("white", 1, 1, {255, 255, 255, 255}, {false, false});
 }
+
+TextureStore::~TextureStore() = default;
 
 TextureStore& TextureStore::Shared() {
   static TextureStore* store = [] {
@@ -62,7 +68,46 @@ bool TextureStore::Update(TextureId id, int width, int height, std::vector<std::
   t.height = height;
   t.pixels = std::move(pixels);
   t.version = nextVersion_++;
+  t.patches.clear();
+  t.patchSerial = 0;
   return true;
+}
+
+bool TextureStore::UpdateRegion(TextureId id, int x, int y, int width, int height, std::vector<std::uint8_t> pixels) {
+  if (id == 0 || id >= textures_.size() || textures_[id].version == 0) return false;
+  Texture& t = textures_[id];
+  if (width <= 0 || height <= 0 || x < 0 || y < 0 || width > t.width - x || height > t.height - y) return false;
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  if (pixels.size() != row * static_cast<std::size_t>(height)) return false;
+  if (!t.pixels.empty()) {
+    for (int r = 0; r < height; ++r) {
+      std::copy_n(&pixels[row * static_cast<std::size_t>(r)], row,
+                  &t.pixels[(static_cast<std::size_t>(y + r) * static_cast<std::size_t>(t.width) + static_cast<std::size_t>(x)) * 4]);
+    }
+  }
+  TexturePatch& p = t.patches.emplace_back();
+  p.x = x;
+  p.y = y;
+  p.width = width;
+  p.height = height;
+  p.serial = nextPatchSerial_++;
+  p.pixels = std::move(pixels);
+  t.patchSerial = p.serial;
+  return true;
+}
+
+std::vector<std::uint8_t> TextureStore::TakePixels(TextureId id) {
+  if (id >= textures_.size() || textures_[id].version == 0 || !textures_[id].options.gpuOnly) return {};
+  return std::exchange(textures_[id].pixels, {});
+}
+
+void TextureStore::SetRepaint(TextureId id, std::function<std::vector<std::uint8_t>()> repaint) {
+  if (id < textures_.size() && textures_[id].version != 0) textures_[id].repaint = std::move(repaint);
+}
+
+GlyphAtlas& TextureStore::glyphs() {
+  if (!glyphs_) glyphs_ = std::make_unique<GlyphAtlas>(*this);
+  return *glyphs_;
 }
 
 bool TextureStore::SetOptions(TextureId id, TextureOptions options) {
@@ -79,6 +124,9 @@ void TextureStore::Release(TextureId id) {
   wholeTextureSprites_.erase(t.name);
   t.pixels.clear();
   t.pixels.shrink_to_fit();
+  t.patches = {};
+  t.patchSerial = 0;
+  t.repaint = nullptr;
   t.version = 0;
   free_.push_back(id);
   ++releases_;

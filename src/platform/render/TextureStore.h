@@ -1,10 +1,14 @@
 #pragma once
 // Every image the game draws, kept on the CPU as RGBA8 pixels and named: the procedural sprite
-// atlas, run-time textures (text, the ripple's wave profile) and the plain white texture 0.
-// Each texture carries a version that grows on every change, so a backend uploads it again
-// only when it changed.
+// atlas (with the glyph atlas's band), run-time textures (the ripple's wave profile) and the
+// plain white texture 0. Each texture carries a version that grows on every whole change, so a
+// backend uploads it again only when it changed; changes to a region (a new glyph) are patches
+// that a backend uploads alone. A GPU-only texture gives its texels to the first backend that
+// uploads it, and paints them again if another one asks.
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +22,14 @@ namespace tether {
 struct TextureOptions {
   bool wrap = false;    ///< repeat outside 0..1 (scrolling backgrounds); false clamps to the edge
   bool linear = true;   ///< bilinear filtering; false picks the nearest texel
+  bool gpuOnly = false; ///< a backend takes the texels when it uploads them (see TakePixels)
+};
+
+/// New texels for a region of a texture, in the order they were made.
+struct TexturePatch {
+  int x = 0, y = 0, width = 0, height = 0;  ///< texels, top-left origin
+  std::uint64_t serial = 0;                 ///< grows with every patch of the store
+  std::vector<std::uint8_t> pixels;         ///< width × height × 4 bytes, rows from the top
 };
 
 struct Texture {
@@ -25,8 +37,16 @@ struct Texture {
   int width = 0, height = 0;            ///< texels
   std::vector<std::uint8_t> pixels;     ///< width × height × 4 bytes, rows from the top
   TextureOptions options;
-  std::uint64_t version = 0;            ///< grows on every change (0: released)
+  std::uint64_t version = 0;            ///< grows on every whole change (0: released)
+  /// Region updates since the last whole change, oldest first (already in `pixels` while
+  /// the texture holds them).
+  std::vector<TexturePatch> patches;
+  std::uint64_t patchSerial = 0;        ///< serial of the newest patch, 0 while there is none
+  /// Paints the whole texture again once a backend took its texels (null: it cannot).
+  std::function<std::vector<std::uint8_t>()> repaint;
 };
+
+class GlyphAtlas;
 
 /// A named picture inside a texture: an atlas cell, or a whole texture.
 struct Sprite {
@@ -38,6 +58,9 @@ struct Sprite {
 class TextureStore {
  public:
   TextureStore();
+  ~TextureStore();
+  TextureStore(const TextureStore&) = delete;
+  TextureStore& operator=(const TextureStore&) = delete;
 
   /// The store the game's renderers and widgets share; the procedural art is generated into
   /// it on first use.
@@ -52,7 +75,15 @@ class TextureStore {
                         TextureOptions options = {});
   /// Replaces the texels (and size) of a texture; false for an unknown id or a bad size.
   bool Update(TextureId id, int width, int height, std::vector<std::uint8_t> pixels);
+  /// Writes `pixels` (w × h RGBA8) at x, y of the texture as a patch; false for an unknown id
+  /// or a region that does not fit.
+  bool UpdateRegion(TextureId id, int x, int y, int width, int height, std::vector<std::uint8_t> pixels);
   bool SetOptions(TextureId id, TextureOptions options);
+  /// A GPU-only texture's texels, moved out to a backend that is uploading them; the texture
+  /// keeps its size, version and patches. Empty for other textures and once taken.
+  std::vector<std::uint8_t> TakePixels(TextureId id);
+  /// How a GPU-only texture gets its texels back for a later upload.
+  void SetRepaint(TextureId id, std::function<std::vector<std::uint8_t>()> repaint);
   /// Frees a run-time texture's texels; a later Create may hand its id out again (with a new
   /// version, so backends upload afresh). Texture 0 stays.
   void Release(TextureId id);
@@ -76,6 +107,9 @@ class TextureStore {
   const Sprite* FindSprite(std::string_view name) const;
   std::vector<std::string> SpriteNames() const;
 
+  /// The glyphs of the interface's text, packed into this store's textures (made on first use).
+  GlyphAtlas& glyphs();
+
  private:
   std::vector<Texture> textures_;
   std::map<std::string, TextureId, std::less<>> byName_;
@@ -84,6 +118,8 @@ class TextureStore {
   std::uint64_t nextVersion_ = 1;
   std::vector<TextureId> free_;  // released ids, reused by Create
   std::uint64_t releases_ = 0;
+  std::uint64_t nextPatchSerial_ = 1;
+  std::unique_ptr<GlyphAtlas> glyphs_;
 };
 
 }  // namespace tether

@@ -14,29 +14,26 @@ const char* kSpriteVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aAdditive;
 uniform vec4 uTransform;  // clip = position * xy + zw
 out vec2 vUv;
 out vec4 vColor;
 void main() {
   vUv = aUv;
-  vColor = vec4(aColor.rgb * aColor.a, aColor.a);
+  // Premultiplied; an additive vertex writes alpha 0, so the same blend function adds its light.
+  vColor = vec4(aColor.rgb * aColor.a, aColor.a * (1.0 - aAdditive));
   gl_Position = vec4(aPos * uTransform.xy + uTransform.zw, 0.0, 1.0);
 }
 )";
 
-// Textures are premultiplied on upload; an additive batch writes alpha 0 so the same blend
-// function adds its light.
+// Textures are premultiplied on upload.
 const char* kSpriteFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
-uniform float uAdditive;
 out vec4 fragColor;
-void main() {
-  vec4 c = texture(uTex, vUv) * vColor;
-  fragColor = vec4(c.rgb, c.a * (1.0 - uAdditive));
-}
+void main() { fragColor = texture(uTex, vUv) * vColor; }
 )";
 
 // A triangle that covers the screen, from the vertex index alone.
@@ -91,30 +88,80 @@ bool GlRenderer::Init(bool desktopGl, std::string& error) {
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DrawVertex, u)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(DrawVertex, rgba)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DrawVertex, additive)));
   glBindVertexArray(0);
   return true;
 }
 
-GLuint GlRenderer::TextureFor(const TextureStore& store, TextureId id) {
+namespace {
+// Filtering and blending of premultiplied texels never darken edges.
+void Premultiply(const std::uint8_t* in, std::uint8_t* out, std::size_t bytes) {
+  for (std::size_t i = 0; i < bytes; i += 4) {
+    const unsigned a = in[i + 3];
+    out[i + 0] = static_cast<std::uint8_t>((in[i + 0] * a + 127) / 255);
+    out[i + 1] = static_cast<std::uint8_t>((in[i + 1] * a + 127) / 255);
+    out[i + 2] = static_cast<std::uint8_t>((in[i + 2] * a + 127) / 255);
+    out[i + 3] = static_cast<std::uint8_t>(a);
+  }
+}
+}  // namespace
+
+const std::uint8_t* GlRenderer::Premultiplied(const std::vector<std::uint8_t>& in) {
+  scratch_.resize(in.size());
+  Premultiply(in.data(), scratch_.data(), in.size());
+  return scratch_.data();
+}
+
+void GlRenderer::UploadPatches(const Texture& t, GlTexture& gl) {
+  if (gl.patchSerial == t.patchSerial) return;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  for (const TexturePatch& p : t.patches) {
+    if (p.serial <= gl.patchSerial) continue;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, p.x, p.y, p.width, p.height, GL_RGBA, GL_UNSIGNED_BYTE, Premultiplied(p.pixels));
+  }
+  gl.patchSerial = t.patchSerial;
+}
+
+GLuint GlRenderer::TextureFor(TextureStore& store, TextureId id) {
   const Texture* t = store.Get(id);
-  if (!t) t = store.Get(0);
+  if (!t) {
+    id = 0;
+    t = store.Get(0);
+  }
   if (id >= textures_.size()) textures_.resize(id + 1);
   GlTexture& gl = textures_[id];
-  if (gl.id && gl.version == t->version) return gl.id;
-  if (!gl.id) glGenTextures(1, &gl.id);
-  // Premultiply once per change: filtering and blending then never darken edges.
-  scratch_.resize(t->pixels.size());
-  for (std::size_t i = 0; i < t->pixels.size(); i += 4) {
-    const unsigned a = t->pixels[i + 3];
-    scratch_[i + 0] = static_cast<std::uint8_t>((t->pixels[i + 0] * a + 127) / 255);
-    scratch_[i + 1] = static_cast<std::uint8_t>((t->pixels[i + 1] * a + 127) / 255);
-    scratch_[i + 2] = static_cast<std::uint8_t>((t->pixels[i + 2] * a + 127) / 255);
-    scratch_[i + 3] = static_cast<std::uint8_t>(a);
+  if (gl.id && gl.version == t->version) {
+    if (gl.patchSerial != t->patchSerial) {
+      glBindTexture(GL_TEXTURE_2D, gl.id);
+      UploadPatches(*t, gl);
+    }
+    return gl.id;
   }
+  if (!gl.id) glGenTextures(1, &gl.id);
   glBindTexture(GL_TEXTURE_2D, gl.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
-  // The driver has its own copy now; a big one (the sprite atlas) is not kept a third time.
+  const std::size_t bytes = static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4;
+  bool patched = true;  // the texels include every patch so far
+  if (t->options.gpuOnly) {
+    // The store hands its texels over (or paints them again for a second upload): they are
+    // premultiplied where they lie and leave with this upload, so the big atlas is held once.
+    std::vector<std::uint8_t> texels = store.TakePixels(id);
+    if (texels.empty() && t->repaint) {
+      texels = t->repaint();
+      patched = false;
+    }
+    if (texels.size() == bytes) {
+      Premultiply(texels.data(), texels.data(), bytes);
+    } else {
+      texels.assign(bytes, 0);
+      patched = false;
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, Premultiplied(t->pixels));
+  }
+  // The driver has its own copy now; a big one is not kept a second time.
   if (scratch_.size() > kKeptScratchBytes) {
     scratch_.clear();
     scratch_.shrink_to_fit();
@@ -126,6 +173,8 @@ GLuint GlRenderer::TextureFor(const TextureStore& store, TextureId id) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   gl.version = t->version;
+  gl.patchSerial = patched ? t->patchSerial : 0;
+  UploadPatches(*t, gl);
   return gl.id;
 }
 
@@ -147,7 +196,7 @@ void GlRenderer::Resize(Target& t, int width, int height) {
   t.height = height;
 }
 
-void GlRenderer::DrawBatches(const DrawList& list, const TextureStore& textures, int width, int height,
+void GlRenderer::DrawBatches(const DrawList& list, TextureStore& textures, int width, int height,
                              DrawSpace space) {
   if (space == DrawSpace::World) {
     const Color bg = list.view.background;
@@ -168,12 +217,11 @@ void GlRenderer::DrawBatches(const DrawList& list, const TextureStore& textures,
   const Vec2 h = list.view.halfSize, c = list.view.center;
   const float world[4] = {1 / h.x, 1 / h.y, -c.x / h.x, -c.y / h.y};
   const float screen[4] = {2.0f / width, -2.0f / height, -1, 1};
-  const GLint transform = sprite_.Uniform("uTransform"), additive = sprite_.Uniform("uAdditive");
+  const GLint transform = sprite_.Uniform("uTransform");
   glActiveTexture(GL_TEXTURE0);
   for (const DrawBatch& b : list.batches()) {
     if (b.space != space) continue;
     glUniform4fv(transform, 1, b.space == DrawSpace::World ? world : screen);
-    glUniform1f(additive, b.material == kAdditive ? 1.0f : 0.0f);
     glBindTexture(GL_TEXTURE_2D, TextureFor(textures, b.texture));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(b.firstIndex) * sizeof(std::uint32_t)));
@@ -197,7 +245,7 @@ GlProgram& GlRenderer::ProgramFor(const Material& material) {
   return p.failed ? copy_ : *p.program;
 }
 
-void GlRenderer::RunPass(const Material& material, const TextureStore& textures, const Target& source,
+void GlRenderer::RunPass(const Material& material, TextureStore& textures, const Target& source,
                          const Target& dest) {
   GlProgram& program = ProgramFor(material);
   glBindFramebuffer(GL_FRAMEBUFFER, dest.fbo);
@@ -241,7 +289,7 @@ void GlRenderer::FreeReleasedTextures(const TextureStore& store) {
   }
 }
 
-void GlRenderer::Draw(const DrawList& list, const TextureStore& textures, int width, int height, int viewX,
+void GlRenderer::Draw(const DrawList& list, TextureStore& textures, int width, int height, int viewX,
                       int viewY, int windowWidth, int windowHeight) {
   if (width <= 0 || height <= 0) return;
   viewX_ = viewX;

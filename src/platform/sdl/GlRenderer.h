@@ -18,6 +18,7 @@ namespace tether {
 
 class Material;
 class TextureStore;
+struct Texture;
 
 class GlRenderer {
  public:
@@ -31,7 +32,8 @@ class GlRenderer {
   /// Renders into the picture of `width` × `height` pixels and copies it to the window.
   /// Draws into a view of `width`×`height` pixels whose top-left corner sits at `viewX`,
   /// `viewY` of a window of `windowWidth`×`windowHeight`; the bars around it are black.
-  void Draw(const DrawList& list, const TextureStore& textures, int width, int height, int viewX = 0, int viewY = 0,
+  /// GPU-only textures give their texels to the upload (TextureStore::TakePixels).
+  void Draw(const DrawList& list, TextureStore& textures, int width, int height, int viewX = 0, int viewY = 0,
             int windowWidth = 0, int windowHeight = 0);
   /// The last picture, RGBA rows from the top; false before the first frame.
   /// The whole window as last drawn, bars included (rows top first).
@@ -41,6 +43,7 @@ class GlRenderer {
   struct GlTexture {
     GLuint id = 0;
     std::uint64_t version = 0;
+    std::uint64_t patchSerial = 0;  // the newest patch uploaded
   };
   struct Target {
     GLuint fbo = 0, texture = 0;
@@ -51,13 +54,17 @@ class GlRenderer {
     bool failed = false;
   };
 
-  GLuint TextureFor(const TextureStore& textures, TextureId id);
+  GLuint TextureFor(TextureStore& textures, TextureId id);
+  /// Uploads the patches of `t` newer than the ones `gl` has; the texture is bound.
+  void UploadPatches(const Texture& t, GlTexture& gl);
+  /// Premultiplies RGBA8 texels into scratch_ (or in place when `in` is scratch_ itself).
+  const std::uint8_t* Premultiplied(const std::vector<std::uint8_t>& in);
   /// Deletes the GL textures of ids the store released since the last look.
   void FreeReleasedTextures(const TextureStore& store);
   void Resize(Target& t, int width, int height);
   /// Draws the batches of one space into the bound target; the world's pass clears it first.
-  void DrawBatches(const DrawList& list, const TextureStore& textures, int width, int height, DrawSpace space);
-  void RunPass(const Material& material, const TextureStore& textures, const Target& source, const Target& dest);
+  void DrawBatches(const DrawList& list, TextureStore& textures, int width, int height, DrawSpace space);
+  void RunPass(const Material& material, TextureStore& textures, const Target& source, const Target& dest);
   GlProgram& ProgramFor(const Material& material);
 
   bool desktop_ = false;

@@ -154,7 +154,7 @@ class SdlPlatform final : public Platform {
     return w;
   }
 
-  void Present(const DrawList& list, const TextureStore& textures) override {
+  void Present(const DrawList& list, TextureStore& textures) override {
     if (minimised_ || background_) return;  // no surface to draw on
     const Vec2 view = Screen::size(), at = Screen::viewOffset();
     renderer_->Draw(list, textures, static_cast<int>(view.x), static_cast<int>(view.y), static_cast<int>(at.x),

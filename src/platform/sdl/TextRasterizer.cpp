@@ -2,6 +2,7 @@
 // rasterize the same glyphs as the windowed game.
 #include "platform/render/TextRasterizer.h"
 
+#include <algorithm>
 #include <map>
 
 #include <SDL2/SDL.h>
@@ -78,6 +79,7 @@ void TextRasterizer::SetFontFile(fs::path file) {
   i->fonts.clear();
   i->file = std::move(file);
   i->warned = false;
+  ++fontGeneration_;
 }
 
 fs::path TextRasterizer::fontFile() const { return impl_ ? impl_->file : fs::path(); }
@@ -107,6 +109,65 @@ bool TextRasterizer::Render(const std::string& utf8, int pixelSize, int wrapWidt
     for (int x = 0; x < rgba->w; ++x) {
       out.alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) + static_cast<std::size_t>(x)] =
           row[x * 4 + 3];
+    }
+  }
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return true;
+}
+
+bool TextRasterizer::Metrics(int pixelSize, FontMetrics& out) {
+  out = {};
+  if (pixelSize <= 0) return false;
+  TTF_Font* font = impl()->Font(pixelSize);
+  if (!font) return false;
+  out.height = TTF_FontHeight(font);
+  out.lineSkip = TTF_FontLineSkip(font);
+  return true;
+}
+
+bool TextRasterizer::RenderGlyph(char32_t codePoint, int pixelSize, GlyphMask& out) {
+  out = {};
+  if (pixelSize <= 0) return false;
+  TTF_Font* font = impl()->Font(pixelSize);
+  if (!font) return false;
+  int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+  if (TTF_GlyphMetrics32(font, codePoint, &minX, &maxX, &minY, &maxY, &advance) != 0) return false;
+  out.advance = advance;
+  out.extent = std::max(advance, maxX);
+  out.reach = std::min(0, minX);
+  // The glyph's picture is a line's box, its left edge where a string would put it: at the pen,
+  // or before it for a glyph that reaches back (a 'j').
+  SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, codePoint, SDL_Color{255, 255, 255, 255});
+  if (!rendered) return true;  // nothing to draw, still an advance
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(rendered);
+  if (!rgba) return true;
+  SDL_LockSurface(rgba);
+  auto alphaAt = [&](int x, int y) {
+    return static_cast<const std::uint8_t*>(rgba->pixels)[static_cast<std::ptrdiff_t>(y) * rgba->pitch + x * 4 + 3];
+  };
+  int x0 = rgba->w, x1 = -1, y0 = rgba->h, y1 = -1;
+  for (int y = 0; y < rgba->h; ++y) {
+    for (int x = 0; x < rgba->w; ++x) {
+      if (alphaAt(x, y) == 0) continue;
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y);
+    }
+  }
+  if (x1 >= 0) {
+    out.width = x1 - x0 + 1;
+    out.height = y1 - y0 + 1;
+    out.left = std::min(0, minX) + x0;
+    out.top = y0;
+    out.alpha.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+    for (int y = 0; y < out.height; ++y) {
+      for (int x = 0; x < out.width; ++x) {
+        out.alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) + static_cast<std::size_t>(x)] =
+            alphaAt(x0 + x, y0 + y);
+      }
     }
   }
   SDL_UnlockSurface(rgba);

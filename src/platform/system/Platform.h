@@ -50,7 +50,7 @@ class Platform {
   /// The window as it is now (to be remembered), when there is one.
   virtual std::optional<WindowState> Window() const { return std::nullopt; }
   /// Draws the frame (headless: nothing; the list was built all the same).
-  virtual void Present(const DrawList& list, const TextureStore& textures) = 0;
+  virtual void Present(const DrawList& list, TextureStore& textures) = 0;
   /// Writes the last presented frame as PNG; false when this backend cannot.
   virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;
   virtual std::unique_ptr<AudioDevice> CreateAudioDevice() = 0;

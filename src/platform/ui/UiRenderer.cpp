@@ -43,22 +43,21 @@ Color TintOf(const GameObject& o) {
 }
 }  // namespace
 
-const UiRenderer::TextTexture* UiRenderer::RenderText(TextureStore& store, const std::string& text, int pixelSize,
-                                                      int wrapWidth, int align) {
+const UiRenderer::TextLayout* UiRenderer::LayOut(TextureStore& store, const std::string& text, int pixelSize,
+                                                 int wrapWidth, int align) {
+  if (store.glyphs().generation() != glyphGeneration_) {  // another font: every layout is stale
+    texts_.clear();
+    glyphGeneration_ = store.glyphs().generation();
+  }
   const std::tuple<std::string_view, int, int, int> key{text, pixelSize, wrapWidth, align};
   if (auto it = texts_.find(key); it != texts_.end()) {
     it->second.lastUsed = build_;
     return &it->second;
   }
-  TextMask mask;
-  TextTexture t;
+  TextLayout t;
   t.lastUsed = build_;
-  if (TextRasterizer::Shared().Render(text, pixelSize, wrapWidth, static_cast<TextRasterizer::Align>(align), mask)) {
-    t.texture = store.CreateAlpha("ui-text-" + std::to_string(nextTextName_++), mask.width, mask.height, mask.alpha);
-    t.width = mask.width;
-    t.height = mask.height;
-  }
-  return &texts_.emplace(TextKey{text, pixelSize, wrapWidth, align}, t).first->second;
+  store.glyphs().Lay(text, pixelSize, wrapWidth, static_cast<TextRasterizer::Align>(align), t.layout);
+  return &texts_.emplace(TextKey{text, pixelSize, wrapWidth, align}, std::move(t)).first->second;
 }
 
 void UiRenderer::Build(World& world, DrawList& list, TextureStore& store, Vec2 screen) {
@@ -68,10 +67,10 @@ void UiRenderer::Build(World& world, DrawList& list, TextureStore& store, Vec2 s
   for (Canvas* canvas : canvases_) {
     canvas->VisitInDrawOrder([&](GameObject& o) { DrawObject(o, *canvas, list, store, screen); });
   }
-  // Strings that changed (a counter) leave their old textures behind; drop those not drawn lately.
+  // Strings that changed (a counter) leave their old layouts behind; drop those not drawn lately.
+  // Their glyphs stay in the atlas: the next string uses them again.
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (build_ - it->second.lastUsed > static_cast<std::uint64_t>(textLifetime)) {
-      if (it->second.texture) store.Release(it->second.texture);
       it = texts_.erase(it);
     } else {
       ++it;
@@ -92,6 +91,14 @@ void UiRenderer::DrawObject(GameObject& o, const Canvas& canvas, DrawList& list,
   const int layer = canvas.sortingOrder;
   const RectTransform::Frame f = RectTransform::FrameOf(o, screen);
   const Color tint = TintOf(o);
+  // Untextured rectangles sample the middle of the atlas's white square: they batch with the
+  // sprites and glyphs around them.
+  TextureId white = 0;
+  Vec2 whiteUv{0.5f, 0.5f};
+  if (const Sprite* square = store.FindSprite("square")) {
+    white = square->texture;
+    whiteUv = (square->uvMin + square->uvMax) * 0.5f;
+  }
   // Local rectangles map to canvas units through the frame (which carries the scale).
   auto draw = [&](TextureId tex, Vec2 lmin, Vec2 lmax, Vec2 uvMin, Vec2 uvMax, Color c) {
     Vec2 a = f.ToCanvas(lmin), b = f.ToCanvas(lmax);
@@ -102,8 +109,8 @@ void UiRenderer::DrawObject(GameObject& o, const Canvas& canvas, DrawList& list,
 
   if (image && image->enabled()) {
     Vec2 lmin = f.min, lmax = f.min + f.size;
-    TextureId tex = 0;
-    Vec2 uvMin{0, 0}, uvMax{1, 1};
+    TextureId tex = white;
+    Vec2 uvMin = whiteUv, uvMax = whiteUv;
     if (!image->sprite.empty()) {
       const Sprite* s = store.FindSprite(image->sprite);
       if (!s && warnedSprites_.insert(image->sprite).second) {
@@ -138,7 +145,11 @@ void UiRenderer::DrawObject(GameObject& o, const Canvas& canvas, DrawList& list,
 
   if (raw && raw->enabled()) {
     TextureId tex = raw->texture.empty() ? 0 : store.Find(raw->texture);
-    const Vec2 uvMin{raw->uvX, raw->uvY}, uvMax{raw->uvX + raw->uvW, raw->uvY + raw->uvH};
+    Vec2 uvMin{raw->uvX, raw->uvY}, uvMax{raw->uvX + raw->uvW, raw->uvY + raw->uvH};
+    if (tex == 0) {
+      tex = white;
+      uvMin = uvMax = whiteUv;
+    }
     if (tex != 0 && (uvMin.x < 0 || uvMin.y < 0 || uvMax.x > 1 || uvMax.y > 1)) {
       // A window past the edge repeats the texture; switch it to wrapping once.
       if (const Texture* t = store.Get(tex); t && !t->options.wrap) store.SetOptions(tex, {true, t->options.linear});
@@ -152,15 +163,20 @@ void UiRenderer::DrawObject(GameObject& o, const Canvas& canvas, DrawList& list,
     const int wrapWidth = text->wrap ? std::max(0, static_cast<int>(std::lround(f.size.x * k))) : 0;
     const int column = static_cast<int>(text->alignment) % 3;  // left, centre, right
     const int row = static_cast<int>(text->alignment) / 3;     // upper, middle, lower
-    const TextTexture* t = RenderText(store, text->text, pixelSize, wrapWidth, column);
-    if (t && t->texture) {
-      const Vec2 size{t->width / k, t->height / k};
+    const GlyphAtlas::Layout& t = LayOut(store, text->text, pixelSize, wrapWidth, column)->layout;
+    if (!t.quads.empty()) {
+      const Vec2 size{static_cast<float>(t.width) / k, static_cast<float>(t.height) / k};
       const float x = column == 0 ? f.min.x : column == 1 ? f.min.x + (f.size.x - size.x) * 0.5f : f.min.x + f.size.x - size.x;
       const float top = f.min.y + f.size.y;
       const float y = row == 0 ? top - size.y : row == 1 ? f.min.y + (f.size.y - size.y) * 0.5f : f.min.y;
-      // Whole pixels keep glyph edges crisp at scale 1.
-      const Vec2 lmin{std::round(x * k) / k, std::round(y * k) / k};
-      draw(t->texture, lmin, lmin + size, {0, 0}, {1, 1}, Multiply(text->color, tint));
+      // Whole pixels keep glyph edges crisp at scale 1. The box's top-left corner, then each
+      // glyph below and right of it (layout pixels run downward).
+      const Vec2 corner{std::round(x * k) / k, std::round((y + size.y) * k) / k};
+      const Color c = Multiply(text->color, tint);
+      for (const GlyphAtlas::Quad& q : t.quads) {
+        draw(q.texture, {corner.x + q.min.x / k, corner.y - q.max.y / k}, {corner.x + q.max.x / k, corner.y - q.min.y / k},
+             q.uvMin, q.uvMax, c);
+      }
     }
   }
 
@@ -169,10 +185,10 @@ void UiRenderer::DrawObject(GameObject& o, const Canvas& canvas, DrawList& list,
     constexpr float kGap = 8, kWidth = 7;
     constexpr Color kFocus{1.0f, 0.88f, 0.25f, 1};
     const Vec2 a = f.min - Vec2{kGap, kGap}, c = f.min + f.size + Vec2{kGap, kGap};
-    draw(0, a, {c.x, a.y + kWidth}, {0, 0}, {1, 1}, kFocus);
-    draw(0, {a.x, c.y - kWidth}, c, {0, 0}, {1, 1}, kFocus);
-    draw(0, a, {a.x + kWidth, c.y}, {0, 0}, {1, 1}, kFocus);
-    draw(0, {c.x - kWidth, a.y}, c, {0, 0}, {1, 1}, kFocus);
+    draw(white, a, {c.x, a.y + kWidth}, whiteUv, whiteUv, kFocus);
+    draw(white, {a.x, c.y - kWidth}, c, whiteUv, whiteUv, kFocus);
+    draw(white, a, {a.x + kWidth, c.y}, whiteUv, whiteUv, kFocus);
+    draw(white, {c.x - kWidth, a.y}, c, whiteUv, whiteUv, kFocus);
   }
 }
 

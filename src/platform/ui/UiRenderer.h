@@ -1,8 +1,9 @@
 #pragma once
 // Draws every active canvas into the frame's draw list in screen space, after the world:
 // images, raw images and texts, in canvas sorting order and then hierarchy order. Texts are
-// rasterized once per (string, pixel size, wrap width, alignment) into textures of the store;
-// those unused for a while are released.
+// quads of the store's glyph atlas (which shares the sprite atlas's texture, so the interface
+// batches); each (string, pixel size, wrap width, alignment) is laid out once and kept while it
+// is drawn. Plain rectangles use a white texel of the sprite atlas for the same reason.
 #include <cstdint>
 #include <map>
 #include <set>
@@ -11,6 +12,7 @@
 #include <tuple>
 
 #include "platform/render/DrawList.h"
+#include "platform/render/GlyphAtlas.h"
 #include "platform/core/Math.h"
 
 namespace tether {
@@ -25,18 +27,17 @@ class UiRenderer {
   /// Adds the UI of `world` to `list`; `screen` is the screen size in pixels.
   void Build(World& world, DrawList& list, TextureStore& store, Vec2 screen);
 
-  /// Texts kept as textures right now (tests, benchmarks).
+  /// Texts kept laid out right now (tests, benchmarks).
   std::size_t cachedTexts() const { return texts_.size(); }
-  /// Builds after which an unused text texture is released.
+  /// Builds after which an unused layout is dropped.
   int textLifetime = 120;
 
-  /// The texture of a rendered string (0 when it rendered nothing), with its size in texels.
-  struct TextTexture {
-    TextureId texture = 0;
-    int width = 0, height = 0;
+  /// A laid-out string (no quads when it drew nothing).
+  struct TextLayout {
+    GlyphAtlas::Layout layout;
     std::uint64_t lastUsed = 0;
   };
-  const TextTexture* RenderText(TextureStore& store, const std::string& text, int pixelSize, int wrapWidth, int align);
+  const TextLayout* LayOut(TextureStore& store, const std::string& text, int pixelSize, int wrapWidth, int align);
 
  private:
   void DrawObject(GameObject& o, const Canvas& canvas, DrawList& list, TextureStore& store, Vec2 screen);
@@ -52,10 +53,10 @@ class UiRenderer {
              std::tuple(std::string_view(std::get<0>(b)), std::get<1>(b), std::get<2>(b), std::get<3>(b));
     }
   };
-  std::map<TextKey, TextTexture, TextKeyLess> texts_;  // found by a string_view key: no copy
+  std::map<TextKey, TextLayout, TextKeyLess> texts_;  // found by a string_view key: no copy
   std::vector<Canvas*> canvases_;  // this frame's root canvases, kept for the capacity
   std::uint64_t build_ = 0;
-  std::uint64_t nextTextName_ = 0;
+  std::uint64_t glyphGeneration_ = 0;
   std::set<std::string> warnedSprites_;
 };
 

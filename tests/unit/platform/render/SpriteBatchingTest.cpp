@@ -79,7 +79,7 @@ TEST_F(SpriteBatching, SpriteGeometryFollowsTransformSizeAndFlip) {
   EXPECT_FLOAT_EQ(list.vertices()[1].u, 0.5f);
 }
 
-TEST_F(SpriteBatching, ScreenSpaceDrawsAfterWorldAndAdditiveIsItsOwnBatch) {
+TEST_F(SpriteBatching, ScreenSpaceDrawsAfterWorldAndAdditiveQuadsShareTheBatch) {
   DrawList l;
   const Vec2 c{0, 0}, s{1, 1};
   l.AddRect(DrawSpace::Screen, -10, 0, atlas, c, s, 0, {});
@@ -87,10 +87,14 @@ TEST_F(SpriteBatching, ScreenSpaceDrawsAfterWorldAndAdditiveIsItsOwnBatch) {
   l.AddRect(DrawSpace::World, 5, 1, atlas, c, s, 0, {}, false, kAdditive);
   l.AddRect(DrawSpace::World, 5, 2, atlas, c, s, 0, {});
   l.Finish();
-  ASSERT_EQ(l.drawCalls(), 4u);
+  ASSERT_EQ(l.drawCalls(), 2u) << "the glow between two sprites of the atlas does not split their batch";
   EXPECT_EQ(l.batches()[0].space, DrawSpace::World);
-  EXPECT_EQ(l.batches()[1].material, kAdditive);
-  EXPECT_EQ(l.batches()[3].space, DrawSpace::Screen) << "the interface covers the world whatever its layer";
+  EXPECT_EQ(l.batches()[0].indexCount, 18u);
+  EXPECT_EQ(l.batches()[1].space, DrawSpace::Screen) << "the interface covers the world whatever its layer";
+  // Vertices in draw order: the world's three quads (sorted by order), then the screen's.
+  std::vector<float> additive;
+  for (std::uint32_t i = 0; i < l.indices().size(); i += 6) additive.push_back(l.vertices()[l.indices()[i]].additive);
+  EXPECT_EQ(additive, (std::vector<float>{0, 1, 0, 0})) << "each vertex carries its blend";
 }
 
 TEST(ProceduralArt, EverySpriteLivesInTheOneAtlas) {

@@ -1,8 +1,9 @@
-// The UI renderer: texts become textures with real glyphs, widgets land on the right screen
-// pixels with their button tint, and text textures are reused and released.
+// The UI renderer: texts become quads of real glyphs from the atlas, widgets land on the right
+// screen pixels with their button tint, and layouts are reused and dropped.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "unit/platform/ui/UiTestSupport.h"
 #include "platform/ui/Button.h"
@@ -15,12 +16,6 @@
 
 namespace tether::testing {
 namespace {
-
-int CoveredTexels(const Texture& t) {
-  int n = 0;
-  for (std::size_t i = 3; i < t.pixels.size(); i += 4) n += t.pixels[i] > 128 ? 1 : 0;
-  return n;
-}
 
 TEST(TextRasterizer, RendersGlyphsIntoAnAlphaMask) {
   TextMask mask;
@@ -59,35 +54,35 @@ class UiDrawing : public UiWorld {
   }
 };
 
-TEST_F(UiDrawing, TextRendersANonEmptyTextureThatIsReusedAndReleased) {
+TEST_F(UiDrawing, TextIsGlyphQuadsOfTheAtlasLaidOutOnceAndDroppedWhenUnused) {
   Make(CanvasWith({{{"name", "Counter"},
                     {"components", {{{"type", "RectTransform"}, {"sizeDelta", {400, 100}}},
                                     {{"type", "Text"}, {"text", "Coins: 7"}, {"fontSize", 48}}}}}}));
   Draw();
   ASSERT_EQ(renderer.cachedTexts(), 1u);
-  TextureId textTexture = 0;
+  TextureId page = 0;
   for (const DrawBatch& b : list.batches()) {
-    if (b.space == DrawSpace::Screen && b.texture != 0) textTexture = b.texture;
+    if (b.space == DrawSpace::Screen && b.texture != 0) page = b.texture;
   }
-  ASSERT_NE(textTexture, 0u) << "the text was drawn with a texture of its own";
-  const Texture* t = store.Get(textTexture);
-  ASSERT_NE(t, nullptr);
-  EXPECT_GT(CoveredTexels(*t), 100);
-  // Centred in its 400×100 box around the screen centre.
+  ASSERT_NE(page, 0u) << "the text was drawn from a glyph page";
+  const std::vector<DrawVertex> glyphs = VerticesWithTexture(page);
+  EXPECT_EQ(glyphs.size(), 7u * 6) << "one quad per inked glyph of \"Coins: 7\" (the space has none)";
+  // Centred in its 400×100 box around the screen centre, one texel per pixel at the reference size.
   float minX = 1e9f, maxX = -1e9f;
-  for (const DrawVertex& v : VerticesWithTexture(textTexture)) { minX = std::min(minX, v.x); maxX = std::max(maxX, v.x); }
-  EXPECT_NEAR((minX + maxX) / 2, 960, 1.0);
-  EXPECT_NEAR(maxX - minX, t->width, 0.5) << "one texel per pixel at the reference size";
+  for (const DrawVertex& v : glyphs) { minX = std::min(minX, v.x); maxX = std::max(maxX, v.x); }
+  EXPECT_NEAR((minX + maxX) / 2, 960, 3.0);
+  const DrawVertex& first = glyphs[0];
+  EXPECT_EQ(first.x, std::round(first.x)) << "glyphs sit on whole pixels";
 
-  const std::size_t textures = store.count();
+  const std::uint64_t rasterized = store.glyphs().rasterized();
   Draw();
-  EXPECT_EQ(store.count(), textures) << "the same string is not rasterized again";
+  EXPECT_EQ(store.glyphs().rasterized(), rasterized) << "the same string is not rasterized again";
 
   Find<Text>("Counter")->SetText("Coins: 8");
   renderer.textLifetime = 3;
   for (int i = 0; i < 5; ++i) Draw();
-  EXPECT_EQ(renderer.cachedTexts(), 1u) << "the old string's texture was released";
-  EXPECT_EQ(store.Get(textTexture), nullptr);
+  EXPECT_EQ(store.glyphs().rasterized(), rasterized + 1) << "only the new digit";
+  EXPECT_EQ(renderer.cachedTexts(), 1u) << "the old string's layout was dropped";
 }
 
 TEST_F(UiDrawing, ImagesLandOnTheirScreenPixelsTintedByTheirButton) {

@@ -1,0 +1,101 @@
+#pragma once
+// The interface's glyphs, each rasterized once per pixel size and packed into texture pages:
+// first a band of the sprite atlas that the procedural art leaves free (so text batches with the
+// images around it), then pages of its own when that is full. A string is laid out as one quad
+// per glyph, placed exactly where the rasterizer's whole-string picture has it, lines broken
+// and aligned the same way.
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/TextRasterizer.h"
+
+namespace tether {
+
+class RectPacker;
+class TextureStore;
+
+class GlyphAtlas {
+ public:
+  struct Glyph {
+    TextureId texture = 0;          ///< 0 for a glyph without ink
+    Vec2 uvMin{0, 0}, uvMax{0, 0};  ///< texel edges of its cell, top-left and bottom-right
+    int width = 0, height = 0, left = 0, top = 0, advance = 0, extent = 0, reach = 0;  ///< as GlyphMask
+  };
+  /// One glyph of a laid-out string, in pixels from the top-left corner of the text's box.
+  struct Quad {
+    Vec2 min, max;
+    Vec2 uvMin, uvMax;
+    TextureId texture = 0;
+  };
+  struct Layout {
+    int width = 0, height = 0;  ///< the box, pixels (as the whole-string picture)
+    std::vector<Quad> quads;
+  };
+
+  explicit GlyphAtlas(TextureStore& store);
+  ~GlyphAtlas();
+  GlyphAtlas(const GlyphAtlas&) = delete;
+  GlyphAtlas& operator=(const GlyphAtlas&) = delete;
+
+  /// Lends a transparent region of a texture to the glyphs; regions are filled in the order
+  /// they were lent, before the atlas makes pages of its own.
+  void AddRegion(TextureId texture, int x, int y, int width, int height);
+
+  /// The glyph of a code point at a pixel size, rasterized and packed on first use; null when
+  /// there is no font.
+  const Glyph* Find(char32_t codePoint, int pixelSize);
+
+  /// Lays `utf8` out as TextRasterizer::Render draws it: "\n" breaks lines, `wrapWidth` > 0
+  /// breaks them at spaces to fit that many pixels and makes the box that wide (but for a
+  /// single left-aligned line), lines align in the box. False (an empty layout) for empty text or without a font.
+  bool Lay(std::string_view utf8, int pixelSize, int wrapWidth, TextRasterizer::Align align, Layout& out);
+
+  std::size_t glyphCount() const { return glyphs_.size(); }
+  /// Glyphs rasterized so far (a glyph found again is not rasterized again).
+  std::uint64_t rasterized() const { return rasterized_; }
+  /// Textures holding glyphs (lent regions and own pages).
+  std::size_t pageCount() const { return pages_.size(); }
+  /// Grows when every glyph is dropped (the rasterizer's font changed): layouts made before
+  /// are stale.
+  std::uint64_t generation() {
+    Sync();
+    return generation_;
+  }
+
+  static constexpr int kPageSize = 1024;  ///< edge of a page of its own, texels
+
+ private:
+  struct Page {
+    TextureId texture = 0;
+    int x = 0, y = 0;  ///< the region's corner in its texture
+    int textureWidth = 0, textureHeight = 0;
+    std::unique_ptr<RectPacker> packer;
+  };
+  struct Span {  // a line: code points [begin, end) of codePoints_
+    std::size_t begin = 0, end = 0;
+    int width = 0, shift = 0;
+  };
+  bool Place(const GlyphMask& mask, Glyph& glyph);
+  /// Drops every glyph when the rasterizer's font changed.
+  void Sync();
+  /// Width of code points [begin, end): the right edge of the last glyph's box; `shift` is how
+  /// far a glyph reaching left of the line's start moves it.
+  int Measure(std::size_t begin, std::size_t end, int pixelSize, int& shift);
+
+  TextureStore& store_;
+  std::vector<Page> pages_;
+  std::size_t lentRegions_ = 0;
+  std::unordered_map<std::uint64_t, Glyph> glyphs_;
+  std::uint64_t rasterized_ = 0;
+  std::uint64_t fontGeneration_ = 0;
+  std::uint64_t generation_ = 0;
+  std::vector<char32_t> codePoints_;  // scratch of Lay
+  std::vector<Span> lines_;           // scratch of Lay
+};
+
+}  // namespace tether

@@ -52,3 +52,10 @@ set_tests_properties(cli_whole_game PROPERTIES LABELS cli TIMEOUT 600)
 add_test(NAME cli_rumble
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/run_rumble_test.sh $<TARGET_FILE:tetherline> ${PROJECT_SOURCE_DIR}/assets)
 set_tests_properties(cli_rumble PROPERTIES LABELS cli TIMEOUT 120)
+
+# The best-run ghost and "Show me" headless: a finish of level 1 keeps the run, later attempts
+# show it on that path, the setting hides it, a changed level file drops it; three deaths on
+# level 2 offer the demonstration, which plays to the finish keeping nothing, and a tap ends it.
+add_test(NAME cli_best_run_and_demonstration
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/run_best_run_tests.sh $<TARGET_FILE:tetherline> ${PROJECT_SOURCE_DIR}/assets)
+set_tests_properties(cli_best_run_and_demonstration PROPERTIES LABELS cli TIMEOUT 300)

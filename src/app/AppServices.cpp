@@ -14,6 +14,8 @@
 #include "platform/core/Log.h"
 #include "platform/input/Haptics.h"
 #include "platform/system/AppHost.h"
+#include "platform/system/Demonstration.h"
+#include "platform/input/Input.h"
 #include "platform/system/Platform.h"
 #include "platform/system/Preferences.h"
 #include "platform/audio/SoundBank.h"
@@ -33,7 +35,38 @@ struct AppServices::Impl {
   FrameRenderer frames{TextureStore::Shared()};
   UiRenderer ui;
   std::optional<Autopilot> autopilot;
+  std::optional<Autopilot> demoPilot;  // plays while the game runs a demonstration
+
+  Autopilot::ButtonLocator Locator() {
+    return [this](GameObject& o, Vec2& at) {
+      Button* b = o.GetComponent<Button>();
+      if (!b || !o.activeInHierarchy()) return false;
+      at = ScreenCenter(*b, platform.ScreenSize());
+      return true;
+    };
+  }
+  /// While a demonstration runs the player's presses never reach the game; the first ends it.
+  /// True while the demonstration's pilot has the controls.
+  bool RunDemonstration(Vec2 screen);
 };
+
+bool AppServices::Impl::RunDemonstration(Vec2 screen) {
+  Demonstration& demo = Demonstration::Of(world);
+  Input& input = world.input();
+  if (!demo.active) {
+    if (demoPilot) {
+      input.QueuePointer(false, input.mousePosition());  // the pilot may have been holding
+      demoPilot.reset();
+    }
+    return false;
+  }
+  for (const Input::Event& e : input.TakePending()) {
+    if (e.pressed && e.kind != Input::Kind::Move && e.kind != Input::Kind::Axis) demo.interrupted = true;
+  }
+  if (!demoPilot) demoPilot.emplace(world, Locator(), false);
+  if (!demo.interrupted) demoPilot->Think(input, screen);
+  return true;
+}
 
 AppServices::AppServices(World& world, Platform& platform, const CommandLine& options)
     : impl_(std::make_unique<Impl>(Impl{world, platform, options, {}, {}, {}, {}})) {
@@ -70,16 +103,13 @@ AppServices::AppServices(World& world, Platform& platform, const CommandLine& op
   // The UI sees the pointer and the menu controls before game code does.
   world.afterInput = [w = &world] { EventSystem::Route(*w); };
   if (options.autopilot) {
-    impl_->autopilot.emplace(world, [impl = impl_.get()](GameObject& o, Vec2& at) {
-      Button* b = o.GetComponent<Button>();
-      if (!b || !o.activeInHierarchy()) return false;
-      at = ScreenCenter(*b, impl->platform.ScreenSize());
-      return true;
-    }, !options.input);
+    impl_->autopilot.emplace(world, impl_->Locator(), !options.input);
     if (options.autopilotSkill) {
       impl_->autopilot->SetSkill(*options.autopilotSkill, options.autopilotSeed.value_or(options.seed), options.dt);
     }
   }
+  // The game may ask for a level to be shown played by itself; this pilot (at full skill) plays it.
+  Demonstration::Of(world).available = true;
 }
 
 AppServices::~AppServices() {
@@ -93,8 +123,11 @@ std::string AppServices::StartScene() const { return "0"; }
 void AppServices::BeforeFrame(long long) {
   const Vec2 screen = impl_->platform.ScreenSize();
   Canvas::SetScreenSize(screen);
+  if (impl_->RunDemonstration(screen)) return;
   if (impl_->autopilot) impl_->autopilot->Think(impl_->world.input(), screen);
 }
+
+bool AppServices::DemonstrationRunning() const { return Demonstration::Running(impl_->world); }
 
 bool AppServices::FindButton(const std::string& name, Vec2& at) {
   Button* b = FindButtonByName(impl_->world, name);

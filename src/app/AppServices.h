@@ -23,6 +23,8 @@ class AppServices {
   /// Before each frame: the autopilot looks and presses.
   void BeforeFrame(long long frame);
   bool FindButton(const std::string& objectName, Vec2& screenCenter);
+  /// True while the game shows a level played by the demonstration's pilot.
+  bool DemonstrationRunning() const;
   /// Scripted input ends the pending rewarded video with "finished", "skipped" or "failed".
   void ReportAd(const std::string& result);
   /// True while a service's screen (a rewarded video) covers the game: it stands still.

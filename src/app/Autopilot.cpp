@@ -38,6 +38,7 @@ constexpr int kMaxHoldFrames = 60 * 6;  // let go after six seconds whatever hap
 
 constexpr float kPredictStep = 1.0f / 60.0f;  // seconds between the points of a foreseen path
 constexpr const char* kContinueLabel = "Continue";
+constexpr const char* kTryAgainLabel = "Try again";  // the panel after repeated deaths
 
 // The label a player reads on a button: the text of the button or of its children.
 bool LabelReads(const Button& b, std::string_view label) {
@@ -138,7 +139,7 @@ bool Autopilot::ClickContinue(Input& input) {
   Button* shown = nullptr;
   for (GameObject* o : world_.AllObjects()) {
     Button* b = o->activeInHierarchy() ? o->GetComponent<Button>() : nullptr;
-    if (b && b->interactable && LabelReads(*b, kContinueLabel)) {
+    if (b && b->interactable && (LabelReads(*b, kContinueLabel) || LabelReads(*b, kTryAgainLabel))) {
       shown = b;
       break;
     }

@@ -196,9 +196,13 @@ int Run(const CommandLine& options, const char* argv0) {
     Input& input = world.input();
     if (!platform->PumpEvents(input)) break;
     if (script) script->Apply(frame, input, platform->ScreenSize(), handlers);
+    // A demonstration's pilot is not the player: its presses stay out of the recording, the
+    // player's taps that end it go in.
+    const bool demonstrating = app.DemonstrationRunning();
+    if (recorder && demonstrating) RecordPending(*recorder, frame, input, platform->ScreenSize());
     app.BeforeFrame(frame);
     if (overview) overview->Apply(world);
-    if (recorder) RecordPending(*recorder, frame, input, platform->ScreenSize());
+    if (recorder && !demonstrating) RecordPending(*recorder, frame, input, platform->ScreenSize());
     const double seconds = platform->WaitForNextFrame();
     // A video in progress pauses with the app, as it would on a phone.
     app.BetweenFrames(platform->IsForeground() ? (fixedFrames ? options.dt : seconds) : 0.0);

@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/system/Demonstration.h"
 #include "platform/core/World.h"
 #include "platform/scene/TypeRegistry.h"
 #include "progress/GameController.h"
@@ -43,11 +44,16 @@ bool Achievements::Grant(GameController& holder, Id id) {
   return true;
 }
 
-void Achievements::Swung(World&) { Unlock(FirstSwing); }
-void Achievements::Dashed(World&) { Unlock(FirstDash); }
+// A demonstration is the pilot's play, not the player's: it earns nothing.
+void Achievements::Swung(World& world) {
+  if (!Demonstration::Running(world)) Unlock(FirstSwing);
+}
+void Achievements::Dashed(World& world) {
+  if (!Demonstration::Running(world)) Unlock(FirstDash);
+}
 
-void Achievements::Died(World&) {
-  if (Achievements* self = Tracker()) self->diedOnVisit = true;
+void Achievements::Died(World& world) {
+  if (Achievements* self = Tracker(); self && !Demonstration::Running(world)) self->diedOnVisit = true;
 }
 
 void Achievements::LevelStarted(World& world, int level) {
@@ -63,9 +69,9 @@ void Achievements::LevelStarted(World& world, int level) {
   if (level >= self->halfwayLevel) Unlock(HalfwayLevel);
 }
 
-void Achievements::LevelFinished(World&, int level) {
+void Achievements::LevelFinished(World& world, int level) {
   Achievements* self = Tracker();
-  if (!self) return;
+  if (!self || Demonstration::Running(world)) return;
   const bool flawless = self->visitLevel == level && !self->diedOnVisit;
   // Every coin there was at the start has been taken (a taken coin is gone).
   const bool allCoins =

@@ -217,6 +217,10 @@ TETHER_REGISTER(GameController, "GameController",
                 .StateFn("achievements", [](const GameController& c) { return FlagsJson(c.achievements); })
                 .StateFn("collectedItems", [](const GameController& c) { return FlagsJson(c.collectedItems); })
                 .StateFn("data", [](const GameController& c) { return RecordJson(c.data); })
+                .StateFn("deathStreak",
+                         [](const GameController& c) {
+                           return nlohmann::json{{"scene", c.deathStreak.scene}, {"deaths", c.deathStreak.deaths}};
+                         })
                 .Operation("MakeSingleton", &GameController::MakeSingleton)
                 .Operation("InitializeGameVariables", &GameController::InitializeGameVariables)
                 .Operation("Load", &GameController::Load)

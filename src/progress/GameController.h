@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "progress/DeathStreak.h"
 #include "progress/GameData.h"
 #include "progress/GameDataFile.h"
 
@@ -22,6 +23,7 @@ class GameController : public Component {
   int currentScore = 0;   ///< score of the level being played or left
   int currentLives = 0;   ///< lives of the level being played
   bool reached = false;   ///< level 32 was finished in this run
+  DeathStreak deathStreak;  ///< deaths in a row on the level played (not saved)
 
   bool isGameStartedFirstTime = false;
   bool megaDashp = false;  ///< Mega Dash owned (stored as the record's `isMusicOn`)

@@ -12,12 +12,14 @@
 #include "platform/ui/Text.h"
 #include "platform/scene/LevelFacts.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/system/Demonstration.h"
 #include "platform/core/World.h"
 #include "player/Player.h"
 #include "progress/GameController.h"
 #include "progress/LevelScore.h"
 #include "progress/LevelUnlocks.h"
 #include "progress/RealTimeDelay.h"
+#include "progress/RunRecorder.h"
 #include "ui/ShopSystem.h"
 
 namespace tether {
@@ -58,9 +60,19 @@ void GameplayController::Start() {
   if (!instance.Exists()) instance = this;
   InitializeGameplayController();
   nextSceneCount = world().activeSceneIndex() + 1;
+  demonstration = Demonstration::Running(world());
+  SetShown(demoBanner, demonstration);
+  SetShown(deathPanel, false);
 }
 
-void GameplayController::Update() { UpdateGameplayController(); }
+void GameplayController::Update() {
+  UpdateGameplayController();
+  // The player tapped during the demonstration: their attempt starts again.
+  if (Demonstration::Running(world()) && Demonstration::Of(world()).interrupted) {
+    Log::Info("the player took over from the demonstration");
+    EndDemonstration();
+  }
+}
 
 void GameplayController::OnApplicationFocus(bool hasFocus) {
   if (hasFocus || isGamePaused) return;
@@ -107,11 +119,34 @@ void GameplayController::PlayerDied() {
     gc->currentScore = playerScore;
   }
   if (Player* alive = Player::instance.Get()) alive->Damage();
+  if (Demonstration::Running(world())) {
+    // The pilot failed: nothing to show; the player goes on.
+    Log::Warning("the demonstration ended in a death");
+    EndDemonstration();
+    return;
+  }
+  // A death may be reported more than once; the streak counts attempts.
+  GameController* holder = GameController::instance.Get();
+  if (holder && !deathCounted_) holder->deathStreak.Died(world().activeSceneName());
+  deathCounted_ = true;
   StartSequence(DelayReload());
 }
 
 Sequence GameplayController::DelayReload() {
   co_await WaitForSeconds{kBeforeTransitionSeconds};
+  if (OffersDemonstration()) {
+    // Stuck: the level waits for the player's choice on the death panel.
+    SetShown(deathPanel, true);
+    co_return;
+  }
+  // Inline rather than awaiting ReloadAfterTransition: a nested sequence would allocate its frame
+  // in the middle of play.
+  FireEnd();
+  co_await WaitForSeconds{kTransitionSeconds};
+  world().ReloadScene();
+}
+
+Sequence GameplayController::ReloadAfterTransition() {
   FireEnd();
   co_await WaitForSeconds{kTransitionSeconds};
   world().ReloadScene();
@@ -119,6 +154,7 @@ Sequence GameplayController::DelayReload() {
 
 void GameplayController::PauseGame() {
   PlayClick();
+  SetShown(pauseShowMeButton, OffersDemonstration());
   SetShown(pausePanel, true);
   isGamePaused = true;
   world().clock().SetTimeScale(0);
@@ -198,6 +234,12 @@ bool GameplayController::Paused() {
 // --- Completion ----------------------------------------------------------------------------------
 
 Sequence GameplayController::LevelCompleted() {
+  if (RunRecorder* recorder = RunRecorder::instance.Get()) recorder->Finish();
+  if (Demonstration::Running(world())) {
+    co_await DemonstrationFinished();
+    co_return;
+  }
+  if (GameController* gc = GameController::instance.Get()) gc->deathStreak.Finished();
   if (Button* b = pauseBtn.Get()) b->SetInteractable(false);
   if (GameController* gc = GameController::instance.Get(); gc && gc->levels) {
     // The mark goes by the transitions made in this run, not by the level number.
@@ -232,7 +274,7 @@ void GameplayController::PerfectPanelDisable() {
 
 void GameplayController::BankCoins() {
   GameController* gc = GameController::instance.Get();
-  if (!gc || coinsBanked_) return;
+  if (!gc || coinsBanked_ || Demonstration::Running(world())) return;
   coinsBanked_ = true;
   gc->coins = WrappingAdd(gc->coins, coins);
   Log::Info(std::to_string(coins) + " coins banked");
@@ -240,6 +282,7 @@ void GameplayController::BankCoins() {
 }
 
 void GameplayController::NextLevel() {
+  if (Demonstration::Running(world())) return;  // a demonstration leads nowhere
   GameController* gc = GameController::instance.Get();
   if (gc) {
     gc->currentScore = playerScore;
@@ -396,6 +439,13 @@ TETHER_REGISTER(GameplayController, "GameplayController",
                 .Field("pauseBtn", &GameplayController::pauseBtn)
                 .Field("winSound", &GameplayController::winSound)
                 .Field("doubleCoinsSound", &GameplayController::doubleCoinsSound)
+                .Field("demoOfferDeaths", &GameplayController::demoOfferDeaths)
+                .Doc("deaths in a row on the level before \"Show me\" is offered")
+                .Field("deathPanel", &GameplayController::deathPanel)
+                .Field("pauseShowMeButton", &GameplayController::pauseShowMeButton)
+                .Field("demoBanner", &GameplayController::demoBanner)
+                .State("demonstration", &GameplayController::demonstration)
+                .Doc("this attempt is played by the app's pilot")
                 .Operation("PlayerDied", &GameplayController::PlayerDied)
                 .Operation("PauseGame", &GameplayController::PauseGame)
                 .Operation("ResumeGame", &GameplayController::ResumeGame)
@@ -409,6 +459,8 @@ TETHER_REGISTER(GameplayController, "GameplayController",
                 .Operation("PerfectPanelDisable", &GameplayController::PerfectPanelDisable)
                 .Operation("NextLevel", &GameplayController::NextLevel)
                 .Operation("CoinAniamtion", &GameplayController::CoinAniamtion)
-                .Operation("VideoADCompleted", &GameplayController::VideoADCompleted));
+                .Operation("VideoADCompleted", &GameplayController::VideoADCompleted)
+                .Operation("ShowMe", &GameplayController::ShowMe)
+                .Operation("TryAgain", &GameplayController::TryAgain));
 
 }  // namespace tether

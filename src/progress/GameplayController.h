@@ -34,6 +34,8 @@ class GameplayController : public Component {
   bool reached6 = false;   ///< level 32 was won
   bool isGamePaused = false;  ///< the pause panel is up: taps and dashes leave time alone
   bool hasLevelBegan = false;
+  bool demonstration = false;  ///< this attempt is played by the app's pilot, to show the way
+  int demoOfferDeaths = 3;  ///< deaths in a row on a level before "Show me" is offered
 
   Ref<Text> coinsText;              ///< HUD coin counter
   Ref<GameObject> pausePanel;
@@ -46,6 +48,9 @@ class GameplayController : public Component {
   Ref<Button> pauseBtn;
   Ref<AudioSource> winSound;
   Ref<AudioSource> doubleCoinsSound;
+  Ref<GameObject> deathPanel;         ///< after repeated deaths: "Show me" or try again
+  Ref<GameObject> pauseShowMeButton;  ///< the pause panel's "Show me", shown with the offer
+  Ref<GameObject> demoBanner;         ///< marks a demonstration on screen
 
   void Start() override;
   void Update() override;
@@ -68,6 +73,15 @@ class GameplayController : public Component {
   void InitializeBricksAndPlayer();
   /// Whether the level controller of the scene has the game paused.
   static bool Paused();
+  /// Whether this level offers a demonstration: enough deaths in a row, and a pilot to play.
+  bool OffersDemonstration();
+  /// "Show me": the level starts again from its beginning, played by the app's pilot.
+  void ShowMe();
+  /// The death panel's other choice: the level reloads for another attempt.
+  void TryAgain();
+  /// Ends a demonstration (its finish, a death, or the player's tap): the player's attempt
+  /// starts again from the level's beginning.
+  void EndDemonstration();
   void setHasLevelBegan(bool hasLevelBegan);
 
   // Completion (GameplayController.cpp, second half).
@@ -79,6 +93,8 @@ class GameplayController : public Component {
   void VideoADCompleted();
 
   Sequence DelayReload();
+  Sequence ReloadAfterTransition();
+  Sequence DemonstrationFinished();
   Sequence DelayHomeReload();
   Sequence WinSoundDelay();
   Sequence Lock();
@@ -103,6 +119,7 @@ class GameplayController : public Component {
 
   std::vector<TemplateRef> players;  ///< player character templates, by the holder's selectedPlayer
   bool coinsBanked_ = false;  // this attempt's coins are in the progress already
+  bool deathCounted_ = false;  // this attempt's death is in the streak already
 };
 
 }  // namespace tether

@@ -25,6 +25,7 @@ PlayerSettings PlayerSettings::Read(const Preferences& prefs) {
   s.reducedMotion = prefs.GetInt(kReducedMotion, 0) != 0;
   s.rumble = prefs.GetInt(kRumble, 1) != 0;
   s.fullscreen = prefs.GetInt(kFullscreen, 0) != 0;
+  s.bestRunGhost = prefs.GetInt(kBestRunGhost, 1) != 0;
   return s;
 }
 
@@ -41,6 +42,7 @@ void PlayerSettings::Write(Preferences& prefs) const {
   put(kReducedMotion, reducedMotion ? 1 : 0);
   put(kRumble, rumble ? 1 : 0);
   put(kFullscreen, fullscreen ? 1 : 0);
+  put(kBestRunGhost, bestRunGhost ? 1 : 0);
 }
 
 void PlayerSettings::Apply(World& world) const {
@@ -55,5 +57,7 @@ void PlayerSettings::Apply(World& world) const {
 float PlayerSettings::ShakeScale(World& world) { return static_cast<float>(Of(world).shakeStrength) / 100.0f; }
 
 bool PlayerSettings::ReducedMotion(World& world) { return Of(world).reducedMotion; }
+
+bool PlayerSettings::BestRunGhost(World& world) { return Of(world).bestRunGhost; }
 
 }  // namespace tether

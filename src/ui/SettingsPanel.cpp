@@ -68,6 +68,11 @@ void SettingsPanel::ToggleRumble() {
   Commit();
 }
 
+void SettingsPanel::ToggleBestRunGhost() {
+  settings.bestRunGhost = !settings.bestRunGhost;
+  Commit();
+}
+
 void SettingsPanel::Commit() {
   settings.Write(LevelUnlocks::Store(world()));
   settings.Apply(world());
@@ -82,6 +87,7 @@ void SettingsPanel::ShowValues() {
   SetText(reducedMotionText, OnOff(settings.reducedMotion));
   SetText(rumbleText, OnOff(settings.rumble));
   SetText(fullscreenText, OnOff(settings.fullscreen));
+  SetText(bestRunGhostText, OnOff(settings.bestRunGhost));
 }
 
 TETHER_REGISTER(SettingsPanel, "SettingsPanel",
@@ -98,6 +104,7 @@ TETHER_REGISTER(SettingsPanel, "SettingsPanel",
                     .Field("rumbleText", &SettingsPanel::rumbleText)
                     .Field("fullscreenText", &SettingsPanel::fullscreenText)
                     .Field("fullscreenRow", &SettingsPanel::fullscreenRow)
+                    .Field("bestRunGhostText", &SettingsPanel::bestRunGhostText)
                     .StateFn("settings",
                              [](const SettingsPanel& p) {
                                const PlayerSettings& s = p.current();
@@ -106,10 +113,12 @@ TETHER_REGISTER(SettingsPanel, "SettingsPanel",
                                                      {"shakeStrength", s.shakeStrength},
                                                      {"reducedMotion", s.reducedMotion},
                                                      {"rumble", s.rumble},
-                                                     {"fullscreen", s.fullscreen}};
+                                                     {"fullscreen", s.fullscreen},
+                                                     {"bestRunGhost", s.bestRunGhost}};
                              })
                     .Operation("ToggleReducedMotion", &SettingsPanel::ToggleReducedMotion)
                     .Operation("ToggleFullscreen", &SettingsPanel::ToggleFullscreen)
-                    .Operation("ToggleRumble", &SettingsPanel::ToggleRumble));
+                    .Operation("ToggleRumble", &SettingsPanel::ToggleRumble)
+                    .Operation("ToggleBestRunGhost", &SettingsPanel::ToggleBestRunGhost));
 
 }  // namespace tether

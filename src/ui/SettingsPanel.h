@@ -1,6 +1,7 @@
 #pragma once
 // The settings panel of the main menu: music and effects volume, screen-shake strength
-// (sliders, 0 to 100), reduced motion, rumble and, on a desktop, fullscreen (toggle buttons). Every
+// (sliders, 0 to 100), reduced motion, rumble, the best-run ghost and, on a desktop, fullscreen
+// (toggle buttons). Every
 // change is stored at once under its own preference key and takes effect at once.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -18,7 +19,7 @@ class SettingsPanel : public Component {
  public:
   Ref<Slider> musicVolume, effectsVolume, shakeStrength;
   Ref<Text> musicVolumeText, effectsVolumeText, shakeStrengthText;  ///< the values as percentages
-  Ref<Text> reducedMotionText, rumbleText, fullscreenText;          ///< "On" or "Off" on the toggles
+  Ref<Text> reducedMotionText, rumbleText, fullscreenText, bestRunGhostText;  ///< "On" or "Off" on the toggles
   Ref<GameObject> fullscreenRow;                                    ///< hidden where the app cannot go fullscreen
 
   void Start() override;
@@ -26,6 +27,7 @@ class SettingsPanel : public Component {
   void ToggleReducedMotion();
   void ToggleFullscreen();
   void ToggleRumble();
+  void ToggleBestRunGhost();
 
   const PlayerSettings& current() const { return settings; }
 

@@ -234,7 +234,8 @@ def settings_panel():
                 "reducedMotionText": f"{s}/Reduced motion Row/ReducedMotionToggle/Label",
                 "rumbleText": f"{s}/Rumble Row/RumbleToggle/Label",
                 "fullscreenText": f"{s}/Fullscreen Row/FullscreenToggle/Label",
-                "fullscreenRow": f"{s}/Fullscreen Row"}
+                "fullscreenRow": f"{s}/Fullscreen Row",
+                "bestRunGhostText": f"{s}/Best-run ghost Row/BestRunGhostToggle/Label"}
     return panel(s, [0, 900], [
         title("Settings", y=300),
         setting_row("Music", 200, *music_buttons),
@@ -244,6 +245,7 @@ def settings_panel():
         setting_row("Reduced motion", -120, toggle("ReducedMotionToggle", "ToggleReducedMotion")),
         setting_row("Rumble", -200, toggle("RumbleToggle", "ToggleRumble")),
         setting_row("Fullscreen", -280, toggle("FullscreenToggle", "ToggleFullscreen")),
+        setting_row("Best-run ghost", -360, toggle("BestRunGhostToggle", "ToggleBestRunGhost")),
         wide_button("SettingsBackButton", "Back", [620, -280], menu_call("CloseSettingsMenu"), size=(260, 90),
                     shortcuts=["Cancel", "Pause"], select_on_show=True),
     ], components=[settings])

@@ -169,6 +169,20 @@ def hud():
             ui("JetpackHold", [1, 0], [-200, 200], [260, 260], image("circle", "#ffc83d66"),
                {"type": "HoldButton", "button": "Fire1"}, active=False,
                children=[ui("Label", [0.5, 0.5], [0, 0], [260, 120], text("Hold to fly", 40))]),
+            # After repeated deaths the level waits here instead of starting again at once (under the
+            # pause panel, which may still open over it).
+            ui("DeathPanel", [0, 0], [0, 0], [0, 0], image("square", "#0b0616b0"), anchor_max=[1, 1], active=False,
+               ignore_safe_area=True,
+               children=[
+                   ui("Title", [0.5, 0.5], [0, 170], [1400, 140], text("Stuck here?", 100)),
+                   ui("Hint", [0.5, 0.5], [0, 50], [1400, 80], text("Watch the way through, then try again.", 48)),
+                   ui("ShowMeButton", [0.5, 0.5], [-240, -140], [420, 130], image("rounded_rect", CYAN),
+                      button(call(gc, gc, "ShowMe"), select_on_show=True),
+                      children=[ui("Label", [0.5, 0.5], [0, 0], [420, 130], text("Show me", 56, INK))]),
+                   ui("TryAgainButton", [0.5, 0.5], [240, -140], [420, 130], image("rounded_rect", INK_SOFT),
+                      button(call(gc, gc, "TryAgain"), shortcuts=["Cancel"]),
+                      children=[ui("Label", [0.5, 0.5], [0, 0], [420, 130], text("Try again", 56))]),
+               ]),
             ui("PausePanel", [0, 0], [0, 0], [0, 0], image("square", "#0b0616cc"), anchor_max=[1, 1], active=False,
                ignore_safe_area=True,
                children=[
@@ -177,7 +191,13 @@ def hud():
                                 shortcuts=["Pause", "Cancel"], select_on_show=True),
                    panel_button("RestartButton", "Restart", 0, call(gc, gc, "RestartCurrentLevelButton")),
                    panel_button("HomeButton", "Home", 340, call(gc, gc, "BackToHomeButton")),
+                   # Offered after repeated deaths on the level.
+                   ui("PauseShowMeButton", [0.5, 0.5], [0, -320], [420, 110], image("rounded_rect", CYAN),
+                      button(call(gc, gc, "ShowMe")), active=False,
+                      children=[ui("Label", [0.5, 0.5], [0, 0], [420, 110], text("Show me", 48, INK))]),
                ]),
+            ui("DemoBanner", [0.5, 1], [0, -220], [1100, 90], image("rounded_rect", "#00000088"), active=False,
+               children=[ui("Label", [0.5, 0.5], [0, 0], [1100, 90], text("DEMONSTRATION - tap to play", 48, CYAN))]),
             ui("LevelFinishedPanel", [0.5, 0.5], [0, -40], [980, 640], image("rounded_rect", "#2e2147f2"),
                active=False,
                children=[
@@ -312,7 +332,9 @@ def level_base():
                 "levelFinishedPanel": "LevelFinishedPanel", "threeStars": "ThreeStars",
                 "showScoreAtTheEndOfLevelText": "ScoreText", "endLvlcoinsText": "EndCoinsText",
                 "pauseBtn": "PauseButton", "winSound": "GameplayController/WinSound",
-                "doubleCoinsSound": "GameplayController/DoubleCoinsSound"}],
+                "doubleCoinsSound": "GameplayController/DoubleCoinsSound", "demoOfferDeaths": 3,
+                "deathPanel": "DeathPanel", "pauseShowMeButton": "PauseShowMeButton", "demoBanner": "DemoBanner"},
+                {"type": "RunRecorder", "sampleSeconds": 0.05}],
              "children": [sound("ClickSound", "click"), sound("WinSound", "win"), sound("DoubleCoinsSound", "bigcoin")]},
             {"name": "AdsManager", "components": [{"type": "AdsManager"}]},
             # A gamepad's A with no menu focus shown is the tap that hooks.
@@ -326,6 +348,13 @@ def level_base():
                                "sortingLayer": "Far", "sortingOrder": 0, "additive": False},
                               {"type": "Parallax", "factor": 0.9, "yFactor": 0.8}]},
             character(),
+            # The player's fastest finish of the level, run again beside the attempt.
+            {"name": "BestRunGhost", "components": [
+                {"type": "SpriteRenderer", "sprite": "character", "size": [1.2, 1.2], "color": "#b8f8ffa0",
+                 "sortingOrder": 19},
+                {"type": "BestRunGhost", "sprite": "BestRunGhost"}],
+             # A cool glow tells it from the character and its after-images.
+             "children": [sprite("Glow", "soft_circle", [2.0, 2.0], "#52f2ff60", order=18, additive=True)]},
             hud(),
             {"template": "SceneTransition"},
         ],

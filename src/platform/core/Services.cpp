@@ -9,6 +9,7 @@
 #include "platform/input/Haptics.h"
 #include "platform/input/Input.h"
 #include "platform/system/AppHost.h"
+#include "platform/system/Demonstration.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/system/Preferences.h"
 #include "platform/core/Random.h"

@@ -22,6 +22,7 @@ class AdService;
 class Haptics;
 class World;
 class AppHost;
+class Demonstration;
 struct AudioMix;
 
 class Services {
@@ -51,6 +52,8 @@ class Services {
   /// Rumble, set by the app from its backend (headless: the recording one, made on first use
   /// by Haptics::Of).
   std::unique_ptr<Haptics> haptics;
+  /// A level played by the app's pilot; set by the app, or made on first use (Demonstration::Of).
+  std::unique_ptr<Demonstration> demo;
 
   /// The name of the first service the app has not wired, or "" when all are there.
   std::string Missing() const;

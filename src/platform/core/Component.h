@@ -3,6 +3,7 @@
 // Awake on creation, Start once before the first Update, FixedUpdate every physics step,
 // Update every frame, LateUpdate after the frame's sequences, the trigger hooks after each
 // physics step, OnDestroy when the object goes.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -42,13 +43,14 @@ class Component : public Object {
   void StopSequence(const SequenceId& id);
   void StopAllSequences();
 
-  // Hooks, all optional.
+  // Hooks, all optional. The frame hooks' own bodies tell the world that the class has none
+  // (it stops calling them), so an override never calls Component's.
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  virtual void FixedUpdate() { idleHooks_ |= kIdleFixedUpdate; }
+  virtual void Update() { idleHooks_ |= kIdleUpdate; }
+  virtual void LateUpdate() { idleHooks_ |= kIdleLateUpdate; }
   virtual void OnTriggerEnter(Collider2D& /*other*/) {}
   virtual void OnTriggerStay(Collider2D& /*other*/) {}
   virtual void OnTriggerExit(Collider2D& /*other*/) {}
@@ -64,6 +66,9 @@ class Component : public Object {
   friend class ComponentType;
   friend class SceneBuilder;  // sets `enabled` from data before the object is live
 
+  // Frame hooks this component's class does not override, learnt at their first call.
+  static constexpr std::uint8_t kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4;
+  std::uint8_t idleHooks_ = 0;
   GameObject* owner_ = nullptr;
   const ComponentType* type_ = nullptr;
   bool enabled_ = true;

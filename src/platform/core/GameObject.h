@@ -31,6 +31,9 @@ class GameObject final : public Object {
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
 
+  /// Creation order within the world: the order of World::ForEachObject.
+  std::uint64_t serial() const { return serial_; }
+
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);

@@ -56,6 +56,7 @@ World::~World() {
   }
   sequences_.clear();
   objects_.clear();
+  for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) list->clear();
   components_.clear();
   services_.reset();
   instances_.clear();
@@ -139,6 +140,7 @@ void World::DiscardUnadopted(GameObject* root) {
 void World::OnComponentAttached(Component& c) {
   ++hierarchyVersion_;
   components_.push_back(std::static_pointer_cast<Component>(c.shared_from_this()));
+  for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) list->push_back(&c);
   if (c.owner_->activeInHierarchy_) ActivateComponent(c);
 }
 
@@ -328,6 +330,9 @@ void World::FlushDestroys() {
 void World::Compact() {
   if (!needsCompact_) return;
   needsCompact_ = false;
+  for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) {
+    std::erase_if(*list, [](const Component* c) { return c->IsDestroyed(); });  // before they may be freed
+  }
   std::erase_if(components_, [](const auto& c) { return c->IsDestroyed(); });
   std::erase_if(pendingStart_, [](Component* c) { return c->IsDestroyed(); });
   for (auto& o : objects_) {
@@ -384,6 +389,20 @@ void World::ForEachLiveComponent(F&& f) {
   }
 }
 
+template <class F>
+void World::RunFrameHook(std::vector<Component*>& list, std::uint8_t idleBit, F&& f) {
+  // Components added during the pass wait for the next one.
+  const std::size_t n = list.size();
+  bool learnt = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (!c->started_ || !c->IsActiveAndEnabled()) continue;
+    f(*c);
+    learnt |= (c->idleHooks_ & idleBit) != 0;
+  }
+  if (learnt) std::erase_if(list, [idleBit](const Component* c) { return (c->idleHooks_ & idleBit) != 0; });
+}
+
 void World::RunPendingStarts() {
   while (!pendingStart_.empty()) {
     // Swapped with last batch's emptied list, so that both keep their capacity.
@@ -432,16 +451,16 @@ void World::RunFrame(double realSeconds) {
   const int steps = clock_.TakeDueSteps();
   for (int i = 0; i < steps; ++i) {
     clock_.BeginPhysicsStep();
-    ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
+    RunFrameHook(fixedUpdaters_, Component::kIdleFixedUpdate, [](Component& c) { c.FixedUpdate(); });
     physics().Step(clock_.fixedDeltaTime());
     clock_.EndPhysicsStep();
     RunPendingStarts();
   }
 
-  ForEachLiveComponent([](Component& c) { c.Update(); });
+  RunFrameHook(updaters_, Component::kIdleUpdate, [](Component& c) { c.Update(); });
   RunSequences(SequencePhase::Update);
   RunPendingStarts();
-  ForEachLiveComponent([](Component& c) { c.LateUpdate(); });
+  RunFrameHook(lateUpdaters_, Component::kIdleLateUpdate, [](Component& c) { c.LateUpdate(); });
   if (onRender) onRender();
   RunSequences(SequencePhase::EndOfFrame);
 

@@ -175,6 +175,9 @@ class World {
   void CheckServices();
   void Compact();
   template <class F> void ForEachLiveComponent(F&& f);
+  /// Runs one frame hook (FixedUpdate, Update or LateUpdate, `idleBit` its Component::kIdle…)
+  /// over the components of its list, then drops those that turned out not to have it.
+  template <class F> void RunFrameHook(std::vector<Component*>& list, std::uint8_t idleBit, F&& f);
 
   WorldSetup setup_;
   Clock clock_;
@@ -184,6 +187,9 @@ class World {
 
   std::vector<std::shared_ptr<GameObject>> objects_;
   std::vector<std::shared_ptr<Component>> components_;  // hook order: attachment order
+  // Per frame hook, the components that may have it, in attachment order: a level's many
+  // sprites, colliders and bodies have none and are not visited three times a frame.
+  std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_;
   std::vector<Component*> pendingStart_;
   std::vector<Component*> startBatch_;  // the batch RunPendingStarts is running
   std::vector<std::shared_ptr<SequenceState>> sequences_;

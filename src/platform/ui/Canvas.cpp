@@ -37,15 +37,22 @@ std::vector<Canvas*> Canvas::RootCanvases(World& world) {
 
 void Canvas::RootCanvases(World& world, std::vector<Canvas*>& out) {
   out.clear();
-  world.ForEachObject([&](GameObject& o) {
-    Canvas* c = o.GetComponent<Canvas>();
-    if (!c || !c->enabled()) return;
-    if (o.parent() && o.parent()->GetComponentInParent<Canvas>()) return;  // nested: drawn with its root
-    out.push_back(c);
+  // What a walk over the world's active objects would find: each object's first canvas.
+  ForEachLive([&](Canvas& c) {
+    const GameObject* o = c.gameObject();
+    if (!o || &o->world() != &world || o->IsDestroyed() || !o->activeInHierarchy()) return;
+    if (!c.enabled() || o->GetComponent<Canvas>() != &c) return;
+    if (o->parent() && o->parent()->GetComponentInParent<Canvas>()) return;  // nested: drawn with its root
+    out.push_back(&c);
   });
-  // Creation order breaks ties (a stable sort would allocate its buffer every frame).
+  // By sortingOrder, then creation order of the objects (a stable sort would allocate its
+  // buffer every frame; there are only a few canvases).
+  auto before = [](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->gameObject()->serial() < b->gameObject()->serial();
+  };
   for (std::size_t i = 1; i < out.size(); ++i) {
-    for (std::size_t j = i; j > 0 && out[j - 1]->sortingOrder > out[j]->sortingOrder; --j) std::swap(out[j - 1], out[j]);
+    for (std::size_t j = i; j > 0 && before(out[j], out[j - 1]); --j) std::swap(out[j - 1], out[j]);
   }
 }
 

@@ -7,11 +7,12 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/LiveInstances.h"
 #include "platform/core/Math.h"
 
 namespace tether {
 
-class Canvas : public Component {
+class Canvas : public Component, public LiveInstances<Canvas> {
  public:
   Vec2 referenceResolution{1920, 1080};  ///< canvas units of the reference screen
   float matchWidthOrHeight = 0.5f;       ///< 0 follows the width, 1 the height, between blends (log scale)
@@ -28,7 +29,8 @@ class Canvas : public Component {
   static void SetScreenSize(Vec2 pixels);
 
   /// Active root canvases of the world (those with no canvas above them), in draw order:
-  /// by sortingOrder, then creation order. The last one is on top.
+  /// by sortingOrder, then creation order. The last one is on top. Reads the live canvases,
+  /// not the world's objects: a frame asks once per button.
   static std::vector<Canvas*> RootCanvases(World& world);
   /// The same into `out` (cleared first), which keeps its capacity from frame to frame.
   static void RootCanvases(World& world, std::vector<Canvas*>& out);

@@ -89,12 +89,15 @@ Button* FirstOf(const std::vector<Button*>& buttons, Vec2 screen) {
   return best;
 }
 
-// The first active, enabled event system of the world (asked every frame: no list is made).
+// The first active, enabled event system of the world in creation order, as a walk over its
+// objects would find it (asked every frame: reads the live event systems, makes no list).
 const EventSystem* FirstEventSystem(World& world) {
   const EventSystem* found = nullptr;
-  world.ForEachObject([&](GameObject& o) {
-    if (found) return;
-    if (const EventSystem* e = o.GetComponent<EventSystem>(); e && e->IsActiveAndEnabled()) found = e;
+  EventSystem::ForEachLive([&](const EventSystem& e) {
+    const GameObject* o = e.gameObject();
+    if (!o || &o->world() != &world || o->IsDestroyed() || !o->activeInHierarchy()) return;
+    if (!e.IsActiveAndEnabled() || o->GetComponent<EventSystem>() != &e) return;
+    if (!found || o->serial() < found->gameObject()->serial()) found = &e;
   });
   return found;
 }

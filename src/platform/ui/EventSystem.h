@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/LiveInstances.h"
 #include "platform/core/Math.h"
 
 namespace tether {
@@ -29,7 +30,7 @@ namespace tether {
 class Button;
 class Slider;
 
-class EventSystem : public Component {
+class EventSystem : public Component, public LiveInstances<EventSystem> {
  public:
   bool padTaps = false;  ///< a gamepad press with no focus shown taps the screen for the game
 

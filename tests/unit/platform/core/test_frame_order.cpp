@@ -152,5 +152,40 @@ TEST_F(FrameOrder, ComponentsAddedDuringUpdateStartBeforeTheirFirstUpdate) {
   EXPECT_LT(start, update);
 }
 
+
+// The world stops calling frame hooks that a class does not have; those that it has keep their
+// attachment order, also for a component that was disabled when the others were sorted out.
+TEST_F(FrameOrder, FrameHooksSkipClassesWithoutThemAndKeepAttachmentOrder) {
+  struct UpdateOnly : Component {
+    void Update() override { Journal::Lines().push_back("u:update"); }
+  };
+  struct LateOnly : Component {
+    void LateUpdate() override { Journal::Lines().push_back("l:late"); }
+  };
+  struct Inert : Component {};
+  struct FromUpdateOnly : UpdateOnly {  // inherits its base's Update, adds a late one
+    void LateUpdate() override { Journal::Lines().push_back("f:late"); }
+  };
+  world.clock().SetFixedDeltaTime(static_cast<float>(kFrame));
+  GameObject* o = world.Spawn("o");
+  o->AddComponent<Inert>();
+  o->AddComponent<LateOnly>();
+  Journal* sleeper = o->AddComponent<Journal>();
+  sleeper->label = "j";
+  sleeper->SetEnabled(false);
+  o->AddComponent<UpdateOnly>();
+  o->AddComponent<FromUpdateOnly>();
+  for (int i = 0; i < 3; ++i) world.RunFrame(kFrame);  // the idle hooks are found out
+  sleeper->SetEnabled(true);
+  Journal::Lines().clear();
+  world.RunFrame(kFrame);
+  world.Spawn("p")->AddComponent<UpdateOnly>();
+  world.RunFrame(kFrame);
+  EXPECT_EQ(Journal::Lines(), (std::vector<std::string>{"j:start", "j:fixed", "j:update", "u:update", "u:update",
+                                                        "l:late", "j:late", "f:late",
+                                                        "j:fixed", "j:update", "u:update", "u:update", "u:update",
+                                                        "l:late", "j:late", "f:late"}));
+}
+
 }  // namespace
 }  // namespace tether

@@ -238,7 +238,7 @@ TEST(MusicSequencer, EchoRepeatsANoteAfterItsDelay) {
   json track = {{"instrument", "tone"}, {"step", 0.25}, {"gate", 0.5},
                 {"notes", "A4 . . . . . . . . . . . . . . ."},
                 {"echo", {{"beats", 1}, {"feedback", 0.0}, {"mix", 0.5}}}};
-  const AudioClip clip = SynthesizeClip(Song({track}, instrument), "m");
+  const AudioClip clip = SynthesizeClip(Song(json::array({track}), instrument), "m");
   const auto sr = static_cast<std::size_t>(clip.sampleRate);
   const double first = Rms(clip.samples, 0, sr / 16);
   const double echo = Rms(clip.samples, sr / 2, sr / 2 + sr / 16);

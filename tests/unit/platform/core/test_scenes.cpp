@@ -178,7 +178,7 @@ TEST_F(Scenes, BadFilesAreRefusedWithAMessageNamingThePlace) {
        {"'ticks'"}},
   };
   for (const auto& c : cases) {
-    files.Write("scenes/first.json", Scene({c.object}));
+    files.Write("scenes/first.json", Scene(nlohmann::json::array({c.object})));
     World world(WorldSetup{files.Load(), "", 1});
     try {
       world.LoadSceneNow("first");

@@ -19,15 +19,18 @@ nlohmann::json ButtonObject(const std::string& name, Vec2 position, nlohmann::js
             {{"type", "Image"}},
             {{"type", "Button"}, {"interactable", interactable}, {"onClick", std::move(onClick)}}}}};
 }
+// An onClick list of one binding. Spelled as an array: a braced single json is a copy with
+// clang and a one-element list with gcc.
 nlohmann::json AddOn(const std::string& target, int amount) {
-  return {{"target", target}, {"component", "UiProbe"}, {"operation", "Add"}, {"argument", amount}};
+  return nlohmann::json::array(
+      {{{"target", target}, {"component", "UiProbe"}, {"operation", "Add"}, {"argument", amount}}});
 }
 
 class ButtonClicks : public UiWorld {
  protected:
   // The button covers screen pixels (860..1060, 490..590) on the reference screen.
   void Build(bool interactable = true) {
-    Make(CanvasWith({Probe("Target"), ButtonObject("PlayButton", {0, 0}, {AddOn("Target", 3)}, interactable)}));
+    Make(CanvasWith({Probe("Target"), ButtonObject("PlayButton", {0, 0}, AddOn("Target", 3), interactable)}));
     probe = Find<UiProbe>("Target");
     ASSERT_NE(probe, nullptr);
   }
@@ -91,14 +94,14 @@ TEST_F(ButtonClicks, NonInteractableButtonDoesNothing) {
 TEST_F(ButtonClicks, TheTopmostButtonTakesTheClickAndBlockingImagesShieldWhatIsUnder) {
   // "Front" is drawn after "Back" and overlaps it; a blocking image covers "Covered".
   Make(CanvasWith({Probe("Target"),
-                   ButtonObject("Back", {0, 0}, {AddOn("Target", 1)}),
-                   ButtonObject("Front", {50, 0}, {AddOn("Target", 10)}),
-                   ButtonObject("Covered", {0, 300}, {AddOn("Target", 100)}),
+                   ButtonObject("Back", {0, 0}, AddOn("Target", 1)),
+                   ButtonObject("Front", {50, 0}, AddOn("Target", 10)),
+                   ButtonObject("Covered", {0, 300}, AddOn("Target", 100)),
                    {{"name", "Shield"},
                     {"components", {{{"type", "RectTransform"}, {"anchoredPosition", {0, 300}}, {"sizeDelta", {400, 200}}},
                                     {{"type", "Image"}, {"raycastTarget", true}}}}},
-                   ButtonObject("UnderDisabled", {0, -300}, {AddOn("Target", 10000)}),
-                   ButtonObject("Disabled", {0, -300}, {AddOn("Target", 1000)}, false)}));
+                   ButtonObject("UnderDisabled", {0, -300}, AddOn("Target", 10000)),
+                   ButtonObject("Disabled", {0, -300}, AddOn("Target", 1000), false)}));
   probe = Find<UiProbe>("Target");
   Click({970, 540}, {970, 540});  // where Back and Front overlap
   EXPECT_EQ(probe->sum, 10);

@@ -122,10 +122,15 @@ bool Autopilot::ThrowIsSafe(const Rigidbody2D& body, Vec2 velocity, const std::v
       }
       return true;
     }
-    // Falling into the reach of a hinge ahead is safe: the next press catches it.
+    // Falling into the reach of a hinge ahead is safe: the next press catches it. A hook takes
+    // the nearest hinge, so one ahead counts only where no hinge behind is nearer.
     if (falling && i > 20) {
       for (Vec2 h : hinges) {
-        if (h.x > next.x + 0.5f && h.y > next.y + 1.0f && (h - next).Magnitude() < reach) return true;
+        if (!(h.x > next.x + 0.5f && h.y > next.y + 1.0f && (h - next).Magnitude() < reach)) continue;
+        const bool taken = gripReach >= 0 || std::none_of(hinges.begin(), hinges.end(), [&](Vec2 o) {
+          return (o - next).SqrMagnitude() < (h - next).SqrMagnitude();
+        });
+        if (taken) return true;
       }
     }
     p = next;

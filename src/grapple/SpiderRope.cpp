@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/scene/TypeRegistry.h"
@@ -31,6 +32,7 @@ void SpiderRope::setStart(Vec2 targetPos) {
   transform().SetPosition(Vec3(base + dir));
   pull = false;
   update = true;
+  swept = {};
   // Every reset still running would end this shot early, not only the last one recorded.
   StopAllSequences();
   timer = {};
@@ -41,7 +43,7 @@ void SpiderRope::Update() {
   const float dt = world().clock().deltaTime();
   const Vec2 base = origin->position();
   if (!pull) {
-    transform().Translate(velocity * dt);
+    if (!SweepTo(Vec2(velocity.xy()) * dt)) transform().Translate(velocity * dt);
     if ((transform().position().xy() - base).Magnitude() > kMaxReach) {
       update = false;
       Hide();
@@ -64,10 +66,38 @@ void SpiderRope::Update() {
   }
 }
 
+bool SpiderRope::SweepTo(Vec2 move) {
+  // The tip flies further in a frame than it is wide, and physics may step less often than
+  // frames come: what it passes on the way counts as touched, not only where it lands.
+  if (move.SqrMagnitude() == 0) return false;
+  auto* own = GetComponent<Collider2D>();
+  if (!own || !own->enabled()) return false;
+  const Vec2 from = transform().position().xy();
+  Physics2D::Cast(*own, move, hits);
+  for (const RaycastHit2D& hit : hits) {
+    if (!Touchable(*hit.collider)) continue;
+    transform().SetPosition(Vec3(from + move * hit.fraction));
+    Touch(*hit.collider);
+    return true;
+  }
+  return false;
+}
+
+bool SpiderRope::Touchable(const Collider2D& other) const {
+  const Rigidbody2D* body = other.attachedRigidbody();
+  return !(origin && body == origin.Get());  // the base's own colliders
+}
+
 void SpiderRope::OnTriggerEnter(Collider2D& other) {
   if (!update) return;  // an idle tip parked somewhere touches nothing
+  // The sweep already touched it this shot; its overlap reaching physics later is not news.
+  if (swept.Get() == &other) return;
+  if (Touchable(other)) Touch(other);
+}
+
+void SpiderRope::Touch(Collider2D& other) {
+  swept = &other;
   Rigidbody2D* body = other.attachedRigidbody();
-  if (origin && body == origin.Get()) return;  // the base's own colliders
   if (other.gameObject()->tag == "RedPoint") pull = true;
   velocity = {};
   timer = StartSequence(reset(stayTime));

@@ -2,10 +2,13 @@
 // The spider thread: shot from a base body toward a point, its tip flies straight until it
 // touches something. On a "RedPoint" the thread pulls the base and the touched body toward
 // each other, the tip riding on the touched body; a stay time after the contact it vanishes.
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Sequence.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace tether {
 
@@ -43,6 +46,11 @@ class SpiderRope final : public Component {
  private:
   friend struct Registration<SpiderRope>;
   void Hide();
+  /// Moves the tip by `move` unless it touches something on the way; then it stops there,
+  /// touching it, and this returns true.
+  bool SweepTo(Vec2 move);
+  bool Touchable(const Collider2D& other) const;
+  void Touch(Collider2D& other);
 
   Ref<LineRenderer> line;
   Vec3 velocity;
@@ -50,6 +58,8 @@ class SpiderRope final : public Component {
   bool pull = false;
   bool update = false;
   Ref<Rigidbody2D> target;
+  Ref<Collider2D> swept;           ///< what the tip last touched in this shot
+  std::vector<RaycastHit2D> hits;  ///< the sweep's, kept between frames
   Vec2 offset;
   float mass = 0;
 };

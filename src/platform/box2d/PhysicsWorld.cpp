@@ -2,14 +2,16 @@
 // run against the b2World after it has followed any transforms code moved.
 #include "platform/physics/PhysicsWorld.h"
 
+#include <box2d/b2_distance.h>
+
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/Collider2D.h"
+#include "platform/box2d/PhysicsWorldImpl.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/physics/Joint2D.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "platform/box2d/PhysicsWorldImpl.h"
 
 namespace tether {
 
@@ -131,6 +133,81 @@ Collider2D* PhysicsWorld::OverlapCircle(Vec2 centre, float radius, int layerMask
   box.upperBound = ToB2(centre) + b2Vec2(circle.m_radius, circle.m_radius);
   impl_->b2world.QueryAABB(&query, box);
   return query.best ? query.best->collider : nullptr;
+}
+
+namespace {
+class AllInBox final : public b2QueryCallback {
+ public:
+  explicit AllInBox(std::vector<b2Fixture*>& found) : found_(found) { found_.clear(); }
+  bool ReportFixture(b2Fixture* f) override {
+    found_.push_back(f);
+    return true;
+  }
+
+ private:
+  std::vector<b2Fixture*>& found_;
+};
+}  // namespace
+
+std::size_t PhysicsWorld::Cast(const Collider2D& collider, Vec2 translation, std::vector<RaycastHit2D>& hits,
+                               int layerMask) {
+  hits.clear();
+  impl_->SyncTransforms();
+  const ColliderRecord* own = impl_->Find(collider);
+  if (!own) return 0;
+  const b2Vec2 move = ToB2(translation);
+  const float length = move.Length();
+  auto& best = impl_->castBest;
+  best.clear();
+  auto keep = [&](const ColliderRecord* rec, float fraction, b2Vec2 point, b2Vec2 normal) {
+    auto it = std::find_if(best.begin(), best.end(), [rec](const auto& b) { return b.first == rec; });
+    const RaycastHit2D hit{rec->collider, FromB2(point), FromB2(normal), fraction * length, fraction};
+    if (it == best.end())
+      best.emplace_back(rec, hit);
+    else if (fraction < it->second.fraction)
+      it->second = hit;
+  };
+  for (b2Fixture* mine : own->fixtures) {
+    const b2Body* body = mine->GetBody();
+    const b2Transform& from = body->GetTransform();
+    const b2Shape* shape = mine->GetShape();
+    for (int32 i = 0; i < shape->GetChildCount(); ++i) {
+      b2AABB start;
+      shape->ComputeAABB(&start, from, i);
+      b2AABB swept;
+      swept.lowerBound = b2Min(start.lowerBound, start.lowerBound + move);
+      swept.upperBound = b2Max(start.upperBound, start.upperBound + move);
+      AllInBox query(impl_->castFound);
+      impl_->b2world.QueryAABB(&query, swept);
+      for (b2Fixture* f : impl_->castFound) {
+        if (f->GetBody() == body || !Queryable(f, layerMask, queriesHitTriggers) ||
+            !impl_->filter.ShouldCollide(mine, f))
+          continue;
+        const b2Transform& at = f->GetBody()->GetTransform();
+        for (int32 j = 0; j < f->GetShape()->GetChildCount(); ++j) {
+          if (b2TestOverlap(shape, i, f->GetShape(), j, from, at)) {
+            keep(RecordOf(f), 0, from.p, length > 0 ? -(1 / length) * move : b2Vec2(0, 0));
+            continue;
+          }
+          if (length == 0) continue;
+          b2ShapeCastInput in;
+          in.proxyA.Set(f->GetShape(), j);
+          in.proxyB.Set(shape, i);
+          in.transformA = at;
+          in.transformB = from;
+          in.translationB = move;
+          b2ShapeCastOutput out;
+          if (b2ShapeCast(&out, &in) && out.lambda <= 1) keep(RecordOf(f), out.lambda, out.point, out.normal);
+        }
+      }
+    }
+  }
+  std::sort(best.begin(), best.end(), [](const auto& a, const auto& b) {
+    return a.second.fraction != b.second.fraction ? a.second.fraction < b.second.fraction
+                                                  : a.first->serial < b.first->serial;
+  });
+  for (const auto& b : best) hits.push_back(b.second);
+  return hits.size();
 }
 
 // --- Bodies ----------------------------------------------------------------------------------

@@ -1,17 +1,18 @@
 #pragma once
 // The Box2D side of a PhysicsWorld: one b2World and the records that tie components to its
 // bodies, fixtures and joints. Private to platform/box2d/.
+#include <box2d/box2d.h>
+
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
-#include <box2d/box2d.h>
-
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/box2d/LayerFilter.h"
 #include "platform/box2d/PhysicsRecords.h"
 #include "platform/box2d/TriggerTracker.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace tether {
 
@@ -64,6 +65,11 @@ struct PhysicsWorld::Impl {
   void SyncTransforms();
   void Step(float dt);
   double stepSeconds = 0;  // inside b2World::Step, summed
+
+  // --- Queries -----------------------------------------------------------------------------
+  // Scratch lists of collider casts, kept so that a cast every frame allocates nothing.
+  std::vector<b2Fixture*> castFound;
+  std::vector<std::pair<const ColliderRecord*, RaycastHit2D>> castBest;
   void WriteBack();
 
  private:

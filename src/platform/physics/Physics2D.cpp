@@ -15,6 +15,10 @@ Collider2D* Physics2D::OverlapPoint(Vec2 point, int layerMask) { return Physics(
 Collider2D* Physics2D::OverlapCircle(Vec2 centre, float radius, int layerMask) {
   return Physics().OverlapCircle(centre, radius, layerMask);
 }
+std::size_t Physics2D::Cast(const Collider2D& collider, Vec2 translation, std::vector<RaycastHit2D>& hits,
+                            int layerMask) {
+  return Physics().Cast(collider, translation, hits, layerMask);
+}
 std::optional<Bounds2D> Physics2D::Bounds(const Collider2D& collider) { return Physics().Bounds(collider); }
 std::vector<Vec2> Physics2D::PredictPath(const Rigidbody2D& body, const PathPrediction& ask) {
   return Physics().PredictPath(body, ask);

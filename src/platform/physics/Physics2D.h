@@ -22,6 +22,10 @@ class Physics2D {
   /// A collider on those layers that contains the point (the earliest made, when several do).
   static Collider2D* OverlapPoint(Vec2 point, int layerMask = kAllLayers);
   static Collider2D* OverlapCircle(Vec2 centre, float radius, int layerMask = kAllLayers);
+  /// What the collider would touch moving by `translation` (see PhysicsWorld::Cast): a swept
+  /// test for something that moves further in a frame than it is wide.
+  static std::size_t Cast(const Collider2D& collider, Vec2 translation, std::vector<RaycastHit2D>& hits,
+                          int layerMask = kAllLayers);
   /// The collider's world bounds; empty while it is not live.
   static std::optional<Bounds2D> Bounds(const Collider2D& collider);
   /// Where a body would fly (see PhysicsWorld::PredictPath), one point per step.

@@ -77,6 +77,13 @@ class PhysicsWorld {
   std::optional<RaycastHit2D> Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask);
   Collider2D* OverlapPoint(Vec2 point, int layerMask);
   Collider2D* OverlapCircle(Vec2 centre, float radius, int layerMask);
+  /// Every collider that the collider's shapes touch on their way from where physics has them
+  /// now through `translation`, nearest first (ties: the earlier made). One it already overlaps
+  /// comes at distance 0. Colliders on its own body, and layers its layer does not collide with,
+  /// are left out. A hit's point is where the shapes meet; its normal points from the hit
+  /// collider toward the moving one. `hits` is cleared first (keep it: reused, it stops
+  /// allocating); returns how many.
+  std::size_t Cast(const Collider2D& collider, Vec2 translation, std::vector<RaycastHit2D>& hits, int layerMask);
   /// The world bounds of a live collider's shapes, as physics has them now.
   std::optional<Bounds2D> Bounds(const Collider2D& collider);
   /// Where the body's centre goes, one point per prediction step, if it flew alone: the same

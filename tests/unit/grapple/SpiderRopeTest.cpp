@@ -101,9 +101,28 @@ TEST_F(Spider, TipRidesHalfThatVectorBeyondTheTargetCentreWhilePullingItToTheBas
   auto* body = target->GetComponent<Rigidbody2D>();
   EXPECT_LT(body->velocity().x, -0.1f);  // drawn toward the base
   EXPECT_GT(base->velocity().x, 0.1f);
-  // The tip touched at x = 6 (four frames of flight), 0.3 short of the centre, and rides half
+  // The tip's edge met the target's at x = 5.6, 0.7 short of the centre, and the tip rides half
   // that beyond the centre, not at the touch point.
-  EXPECT_NEAR(TipAt().x - body->position().x, 0.15f, 1e-3f);
+  EXPECT_NEAR(TipAt().x - body->position().x, 0.35f, 0.01f);
+}
+
+TEST_F(Spider, TipHooksATargetItPassesBetweenPhysicsStepsAtAnyStepLength) {
+  // A slow motion leaves the physics step longer than a frame: the tip then flies several
+  // frames, 1.25 units each, between two steps. Wherever the target sits on its path and
+  // whatever the step, the tip stops touching it and pulls.
+  for (const float step : {0.02f, 0.025f, 0.03f, 0.05f}) {
+    for (const float x : {3.0f, 4.0f, 5.5f, 7.0f, 9.0f}) {
+      SetUp();
+      world->clock().SetFixedDeltaTime(step);
+      GameObject* target = Target({x, 0}, false);
+      target->GetComponent<CircleCollider2D>()->SetRadius(0.25f);
+      tip->setStart({x, 0});
+      Frames(12);
+      EXPECT_TRUE(tip->pulling()) << "step " << step << ", target at " << x;
+      EXPECT_NEAR(TipAt().x, x - 0.45f, 0.02f) << "step " << step << ", target at " << x;
+      TearDown();
+    }
+  }
 }
 
 TEST_F(Spider, ANewShotIsNotEndedByTheEarlierShotsStayTime) {

@@ -119,5 +119,51 @@ TEST_F(QueryTest, IgnoredLayerPairFallsThrough) {
   EXPECT_NEAR(solid->transform().position().y, 1, 0.05f);
 }
 
+TEST_F(QueryTest, ColliderCastFindsWhatAFastShapePassesNearestFirst) {
+  // A ball of radius 0.5 about to move 10 m along +x in one go: a thin trigger wall (thinner
+  // than the move) at x = 3, a solid block at x = 6, one it already overlaps, and things that
+  // must not count.
+  GameObject* ball = Ball("Ball", {0, 0});
+  auto* own = ball->GetComponent<Collider2D>();
+  ball->AddComponent<BoxCollider2D>()->SetSize({3, 0.2f});  // the ball's own body: never a hit
+  Box("Thin", {3, 0}, {0.2f, 4}, true);
+  OnLayer(Box("Block", {6, 0}, {1, 1}), ground);
+  Box("Already", {0, 0.5f}, {1, 0.2f});
+  OnLayer(Box("Ghost", {4.5f, 0}, {0.5f, 4}), water);
+  Box("Aside", {5, -3}, {1, 1});
+  Box("Beyond", {12, 0}, {1, 1});
+  Physics2D::IgnoreLayerCollision(0, water);
+
+  struct Case {
+    const char* what;
+    int mask;
+    bool triggers;
+    std::vector<std::pair<std::string, float>> hits;  // name, distance
+  };
+  const Case cases[] = {
+      {"everything", Physics2D::kAllLayers, true, {{"Already", 0}, {"Thin", 2.4f}, {"Block", 5}}},
+      {"ground only", LayerMask::GetMask({"Ground"}), true, {{"Block", 5}}},
+      {"no triggers", Physics2D::kAllLayers, false, {{"Already", 0}, {"Block", 5}}},
+  };
+  for (const Case& c : cases) {
+    Physics2D::SetQueriesHitTriggers(c.triggers);
+    std::vector<RaycastHit2D> hits;
+    Physics2D::Cast(*own, {10, 0}, hits, c.mask);
+    ASSERT_EQ(hits.size(), c.hits.size()) << c.what;
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+      EXPECT_EQ(hits[i].collider->gameObject()->name, c.hits[i].first) << c.what;
+      EXPECT_NEAR(hits[i].distance, c.hits[i].second, 0.02f) << c.what << " " << c.hits[i].first;
+      EXPECT_NEAR(hits[i].fraction, c.hits[i].second / 10, 0.002f) << c.what;
+    }
+  }
+  Physics2D::SetQueriesHitTriggers(true);
+  std::vector<RaycastHit2D> hits;
+  ASSERT_EQ(Physics2D::Cast(*own, {10, 0}, hits), 3u);
+  EXPECT_NEAR(hits[1].point.x, 2.9f, 0.02f);  // the thin wall's near face
+  EXPECT_NEAR(hits[1].normal.x, -1, 1e-3f);
+  EXPECT_EQ(Physics2D::Cast(*own, {-10, 0}, hits), 1u) << "only the overlapped one the other way";
+  EXPECT_EQ(hits.size(), 1u);
+}
+
 }  // namespace
 }  // namespace tether::test

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace tether {
@@ -16,46 +17,41 @@ long long ParseInteger(const std::string& flag, const std::string& text, long lo
   return v;
 }
 
-double ParsePositive(const std::string& flag, const std::string& text) {
+// The whole text as a finite number, or nothing when any of it is not one.
+std::optional<double> ParseNumber(const std::string& text) {
   std::size_t used = 0;
   double v = 0;
   try {
     v = std::stod(text, &used);
   } catch (const std::exception&) {
-    used = 0;
+    return std::nullopt;
   }
-  if (used != text.size() || !std::isfinite(v) || v <= 0 || v > 10) {
-    throw std::invalid_argument(flag + " expects a number of seconds in (0, 10], got '" + text + "'");
-  }
+  if (used == 0 || used != text.size() || !std::isfinite(v)) return std::nullopt;
   return v;
 }
 
-float ParseSkill(const std::string& flag, const std::string& text) {
-  std::size_t used = 0;
-  double v = -1;
-  try {
-    v = std::stod(text, &used);
-  } catch (const std::exception&) {
-    used = 0;
+double ParsePositive(const std::string& flag, const std::string& text) {
+  const std::optional<double> v = ParseNumber(text);
+  if (!v || *v <= 0 || *v > 10) {
+    throw std::invalid_argument(flag + " expects a number of seconds in (0, 10], got '" + text + "'");
   }
-  if (used == 0 || used != text.size() || !(v >= 0 && v <= 1)) {
+  return *v;
+}
+
+float ParseSkill(const std::string& flag, const std::string& text) {
+  const std::optional<double> v = ParseNumber(text);
+  if (!v || *v < 0 || *v > 1) {
     throw std::invalid_argument(flag + " expects a number from 0 to 1, got '" + text + "'");
   }
-  return static_cast<float>(v);
+  return static_cast<float>(*v);
 }
 
 float ParseWorldX(const std::string& flag, const std::string& text) {
-  std::size_t used = 0;
-  double v = 0;
-  try {
-    v = std::stod(text, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used != text.size() || !std::isfinite(v) || std::abs(v) > 1e5) {
+  const std::optional<double> v = ParseNumber(text);
+  if (!v || std::abs(*v) > 1e5) {
     throw std::invalid_argument(flag + " expects a world x within 1e5 m, got '" + text + "'");
   }
-  return static_cast<float>(v);
+  return static_cast<float>(*v);
 }
 
 std::pair<int, int> ParseSize(const std::string& flag, const std::string& text) {

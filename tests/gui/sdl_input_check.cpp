@@ -257,6 +257,9 @@ int main() {
   }
   Log::SetEcho(false);
   setenv("ALSOFT_DRIVERS", "null", 0);  // the sounds play, nowhere
+  // Xvfb has no window manager, so whether the window ever gets the keyboard focus is up to
+  // where the pointer happens to be, and SDL drops pad events of an unfocused window.
+  setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
   const fs::path data = fs::temp_directory_path() / ("tetherline-input-" + std::to_string(::getpid()));
   fs::create_directories(data);
   Touch(data / "touch");

@@ -6,7 +6,8 @@
 //   gamepad: plugged in while running, A brings up the focus in the menu, opens the level
 //            select (B goes back), the d-pad walks to level 2 and A opens it; A hooks, Start
 //            pauses with the focus on Resume, B resumes, the d-pad walks the pause panel to
-//            Home and A goes back to the menu; unplugged and plugged in again.
+//            Home and A goes back to the menu; the d-pad reaches the settings' volume sliders
+//            and left moves them, stored at once; unplugged and plugged in again.
 #include <SDL.h>
 #include <unistd.h>
 
@@ -29,7 +30,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/core/Services.h"
+#include "platform/system/Preferences.h"
 #include "progress/GameplayController.h"
+#include "ui/PlayerSettings.h"
 
 namespace fs = std::filesystem;
 using namespace tether;
@@ -92,9 +97,11 @@ struct Game {
     return gc && gc->isGamePaused && world->clock().timeScale() == 0;
   }
   std::string Focused() const {
+    if (Slider* s = EventSystem::FocusedSlider(*world)) return s->focused ? s->gameObject()->name : "";
     Button* b = EventSystem::FocusedButton(*world);
     return b && b->focused ? b->gameObject()->name : "";
   }
+  int Pref(std::string_view key) const { return world->services().Prefs().GetInt(key, -1); }
   // A hinge within swinging reach of the character.
   bool HingeNear() const {
     GameObject* p = world->Find("Player");
@@ -235,6 +242,28 @@ void Gamepad(const fs::path& data) {
   press(SDL_CONTROLLER_BUTTON_A);
   Check(g.StepUntil([&] { return g.world->activeSceneIndex() == 0; }, 600), "gamepad: Home goes back to the menu");
   g.Step(30);
+
+  // The settings' sliders: reached by the d-pad like the buttons, moved by left and right.
+  if (Button* settings = FindButtonByName(*g.world, "SettingsButton")) settings->Click();
+  settle();
+  Check(g.Focused() == "SettingsBackButton", "gamepad: the settings take the focus on Back (" + g.Focused() + ")");
+  press(SDL_CONTROLLER_BUTTON_DPAD_UP);
+  press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  Check(g.Focused() == "EffectsVolume", "gamepad: the d-pad reaches the effects volume slider (" + g.Focused() + ")");
+  press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+  press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+  Check(g.Pref(PlayerSettings::kEffectsVolume) == 90,
+        "gamepad: left twice turns the effects down to 90, stored (" + std::to_string(g.Pref(PlayerSettings::kEffectsVolume)) + ")");
+  press(SDL_CONTROLLER_BUTTON_DPAD_UP);
+  press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+  Check(g.Focused() == "MusicVolume" && g.Pref(PlayerSettings::kMusicVolume) == 95,
+        "gamepad: up to the music volume, left turns it to 95 (" + g.Focused() + ", " +
+            std::to_string(g.Pref(PlayerSettings::kMusicVolume)) + ")");
+  press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+  Check(g.Pref(PlayerSettings::kMusicVolume) == 100, "gamepad: right turns it back up");
+  press(SDL_CONTROLLER_BUTTON_B);
+  settle();
+  Check(g.Focused() == "PlayButton", "gamepad: B leaves the settings (" + g.Focused() + ")");
 
   // Unplugged and plugged in again.
   SDL_JoystickClose(pad);

@@ -25,11 +25,14 @@ struct PointerState {
   Ref<Button> pressed;
   Ref<Slider> dragged;
   Ref<Button> focus;
+  Ref<Slider> focusSlider;             // the focus is on a slider instead of a button
   bool focusShown = false;
   bool padPress = false;               // the held press is a gamepad's, aimed at the focus
   bool padMode = false;                // the player last used the gamepad or the keys
   std::vector<Ref<Button>> reachable;  // last frame's, to see which buttons appeared
   std::vector<Button*> reachableNow;   // this frame's, kept for its capacity
+  std::vector<Slider*> slidersNow;     // the sliders the focus can reach this frame
+  std::vector<Vec2> centres;           // where the focus can go, for a direction's move
 };
 PointerState& Slot() {
   static PointerState state;
@@ -46,6 +49,8 @@ PointerState& State(const World& world) {
     constexpr std::size_t kButtons = 128;
     state.reachable.reserve(kButtons);
     state.reachableNow.reserve(kButtons);
+    state.slidersNow.reserve(kButtons);
+    state.centres.reserve(2 * kButtons);
   }
   return state;
 }
@@ -66,27 +71,80 @@ bool IsInside(const GameObject& o, const GameObject& ancestor) {
 
 bool Usable(const Button* b) { return b && b->IsActiveAndEnabled() && b->interactable; }
 
-bool Contains(const std::vector<Button*>& v, const Button* b) { return std::find(v.begin(), v.end(), b) != v.end(); }
+template <class T>
+bool Contains(const std::vector<T*>& v, const T* x) {
+  return std::find(v.begin(), v.end(), x) != v.end();
+}
 
 void SetFocus(PointerState& state, Button* b, bool shown) {
   if (Button* old = state.focus.Get()) old->focused = false;
+  if (Slider* old = state.focusSlider.Get()) old->focused = false;
   state.focus = b;
+  state.focusSlider = nullptr;
   state.focusShown = shown && b;
   if (b) b->focused = state.focusShown;
 }
 
-// The first choice of a set of buttons: the top row, then the left.
-Button* FirstOf(const std::vector<Button*>& buttons, Vec2 screen) {
-  Button* best = nullptr;
+void SetSliderFocus(PointerState& state, Slider* s) {
+  SetFocus(state, nullptr, false);
+  state.focusSlider = s;
+  state.focusShown = s != nullptr;
+  if (s) s->focused = true;
+}
+
+bool HasFocus(const PointerState& state) { return state.focus.Get() || state.focusSlider.Get(); }
+
+// Touch and mouse hide the focus; it stays where it was for the next gamepad or key press.
+void HideFocus(PointerState& state) {
+  state.focusShown = false;
+  if (Button* b = state.focus.Get()) b->focused = false;
+  if (Slider* s = state.focusSlider.Get()) s->focused = false;
+}
+
+Vec2 CentreOf(const Component& widget, Vec2 screen) {
+  const RectTransform* rt = widget.GetComponent<RectTransform>();
+  return rt ? rt->ScreenRect(screen).center() : screen * 0.5f;
+}
+
+// The first choice of what the focus can reach: the top row, then the left.
+void FocusFirst(PointerState& state, const std::vector<Button*>& buttons, const std::vector<Slider*>& sliders,
+                Vec2 screen) {
+  const Component* best = nullptr;
   Vec2 at{};
-  for (Button* b : buttons) {
-    const Vec2 c = ScreenCenter(*b, screen);
+  auto consider = [&](const Component* widget) {
+    const Vec2 c = CentreOf(*widget, screen);
     if (!best || c.y < at.y - 1 || (std::abs(c.y - at.y) <= 1 && c.x < at.x)) {
-      best = b;
+      best = widget;
       at = c;
     }
+  };
+  for (const Button* b : buttons) consider(b);
+  for (const Slider* s : sliders) consider(s);
+  for (Slider* s : sliders) {
+    if (s == best) return SetSliderFocus(state, s);
   }
-  return best;
+  for (Button* b : buttons) {
+    if (b == best) return SetFocus(state, b, true);
+  }
+  SetFocus(state, nullptr, false);
+}
+
+// Interactable sliders the focus can reach: centre on the screen, neither covered by a panel nor
+// under a button.
+void ReachableSliders(World& world, Vec2 screen, std::vector<Slider*>& out) {
+  out.clear();
+  static std::vector<Canvas*> canvases;
+  Canvas::RootCanvases(world, canvases);
+  for (Canvas* canvas : canvases) {
+    canvas->VisitInDrawOrder([&](GameObject& o) {
+      Slider* s = o.GetComponent<Slider>();
+      if (!s || !s->IsActiveAndEnabled() || !s->interactable || !o.GetComponent<RectTransform>()) return;
+      const Vec2 c = CentreOf(*s, screen);
+      if (c.x < 0 || c.y < 0 || c.x > screen.x || c.y > screen.y) return;
+      if (EventSystem::SliderAt(world, c, screen) != s || EventSystem::ButtonAt(world, c, screen)) return;
+      out.push_back(s);
+    });
+  }
 }
 
 // The first active, enabled event system of the world in creation order, as a walk over its
@@ -176,7 +234,9 @@ Button* EventSystem::PressedButton(World& world) { return State(world).pressed.G
 
 Slider* EventSystem::SliderAt(World& world, Vec2 point, Vec2 screen) {
   Slider* top = nullptr;
-  for (Canvas* canvas : Canvas::RootCanvases(world)) {
+  static std::vector<Canvas*> canvases;  // kept for its capacity: asked for every slider, every frame
+  Canvas::RootCanvases(world, canvases);
+  for (Canvas* canvas : canvases) {
     canvas->VisitInDrawOrder([&](GameObject& o) {
       Slider* s = o.GetComponent<Slider>();
       const bool draggable = s && s->enabled() && s->interactable;
@@ -194,6 +254,7 @@ Slider* EventSystem::SliderAt(World& world, Vec2 point, Vec2 screen) {
   return top;
 }
 Button* EventSystem::FocusedButton(World& world) { return State(world).focus.Get(); }
+Slider* EventSystem::FocusedSlider(World& world) { return State(world).focusSlider.Get(); }
 
 void EventSystem::Update() {
   TweenRunner::Of(world()).Tick();
@@ -210,10 +271,14 @@ void EventSystem::Route(World& w) {
   const Vec2 screen = Canvas::ScreenSize();
   std::vector<Button*>& reachable = state.reachableNow;
   Reachable(w, screen, reachable);
+  std::vector<Slider*>& sliders = state.slidersNow;
+  ReachableSliders(w, screen, sliders);
 
   // The focus follows what can be reached: a panel's first choice takes it when it appears
   // under gamepad or key play; a focus that went out of reach is dropped.
-  if (Button* f = state.focus.Get(); !f || !Contains(reachable, f)) SetFocus(state, nullptr, false);
+  const Button* fb = state.focus.Get();
+  const Slider* fs = state.focusSlider.Get();
+  if (!(fb && Contains(reachable, fb)) && !(fs && Contains(sliders, fs))) SetFocus(state, nullptr, false);
   if (state.padMode) {
     for (Button* b : reachable) {
       const bool appeared = std::none_of(state.reachable.begin(), state.reachable.end(),
@@ -227,7 +292,13 @@ void EventSystem::Route(World& w) {
   state.reachable.assign(reachable.begin(), reachable.end());
   auto showFocus = [&] {
     state.padMode = true;
-    SetFocus(state, state.focus.Get() ? state.focus.Get() : FirstOf(reachable, screen), true);
+    if (Slider* s = state.focusSlider.Get()) {
+      SetSliderFocus(state, s);
+    } else if (Button* b = state.focus.Get()) {
+      SetFocus(state, b, true);
+    } else {
+      FocusFirst(state, reachable, sliders, screen);
+    }
   };
 
   // Directions move the focus (the first press only shows it).
@@ -238,15 +309,29 @@ void EventSystem::Route(World& w) {
   for (const auto& d : kDirections) {
     if (!input.GetButtonDown(d.name)) continue;
     state.padMode = true;
-    Button* from = state.focus.Get();
-    if (!from || !state.focusShown) {
+    if (!HasFocus(state) || !state.focusShown) {
       showFocus();
       continue;
     }
-    std::vector<Vec2> centres;
-    for (Button* b : reachable) centres.push_back(ScreenCenter(*b, screen));
-    const int next = NextInDirection(ScreenCenter(*from, screen), d.dir, centres);
-    if (next >= 0) SetFocus(state, reachable[static_cast<std::size_t>(next)], true);
+    // Left and right move a focused slider; up and down leave it.
+    Slider* slider = state.focusSlider.Get();
+    if (slider && d.dir.y == 0) {
+      slider->Step(d.dir.x > 0 ? 1 : -1);
+      continue;
+    }
+    const Component* from = slider ? static_cast<const Component*>(slider) : state.focus.Get();
+    std::vector<Vec2>& centres = state.centres;
+    centres.clear();
+    for (const Button* b : reachable) centres.push_back(ScreenCenter(*b, screen));
+    for (const Slider* s : sliders) centres.push_back(CentreOf(*s, screen));
+    const int next = NextInDirection(CentreOf(*from, screen), d.dir, centres);
+    if (next < 0) continue;
+    const auto i = static_cast<std::size_t>(next);
+    if (i < reachable.size()) {
+      SetFocus(state, reachable[i], true);
+    } else {
+      SetSliderFocus(state, sliders[i - reachable.size()]);
+    }
   }
 
   // Shortcuts click the topmost reachable button that lists them.
@@ -260,14 +345,14 @@ void EventSystem::Route(World& w) {
     if (target) {
       target->Click();
     } else if (std::string_view(name) == "Cancel") {
-      SetFocus(state, state.focus.Get(), false);
+      HideFocus(state);
     }
   }
 
   if (input.GetButtonDown("Submit")) {
     if (Button* f = state.focus.Get(); f && state.focusShown)
       f->Click();
-    else
+    else if (!state.focusSlider.Get() || !state.focusShown)  // a focused slider has nothing to click
       showFocus();
   }
 
@@ -283,13 +368,15 @@ void EventSystem::Route(World& w) {
       if (state.focus.Get() && state.focusShown) {
         hit = state.focus.Get();
         state.padPress = true;
+      } else if (state.focusSlider.Get() && state.focusShown) {
+        input.CapturePointer();  // on a focused slider it is the UI's, and does nothing
       } else if (!PadTaps(w) && !reachable.empty()) {
         showFocus();
         input.CapturePointer();
       }
     } else {
       state.padMode = false;
-      SetFocus(state, state.focus.Get(), false);  // touch and mouse hide the focus
+      HideFocus(state);  // touch and mouse hide the focus
       hit = ButtonAt(w, input.mousePosition(), screen);
       state.dragged = hit ? nullptr : SliderAt(w, input.mousePosition(), screen);
       if (state.dragged.Get()) input.CapturePointer();

@@ -7,9 +7,10 @@
 // never also counts as a tap for the game. A press elsewhere (also on a click-blocking panel)
 // stays the game's.
 //
-// Gamepad and keys: "NavUp/Down/Left/Right" move a visible focus between the buttons that can
-// be reached (active, interactable, not covered by a panel above them); "Submit" or a gamepad
-// press clicks the focused button; a button lists the virtual buttons that click it directly
+// Gamepad and keys: "NavUp/Down/Left/Right" move a visible focus between the buttons and the
+// interactable sliders that can be reached (active, not covered by a panel above them); on a
+// slider, left and right move its value instead (Slider::Step). "Submit" or a gamepad press
+// clicks the focused button; a button lists the virtual buttons that click it directly
 // ("Pause", "Cancel"). Where the scene lets the gamepad play (`padTaps`), a gamepad press
 // with no focus shown is the game's tap; elsewhere it brings up the focus. A touch or a click
 // hides the focus.
@@ -48,6 +49,8 @@ class EventSystem : public Component, public LiveInstances<EventSystem> {
   static Slider* SliderAt(World& world, Vec2 screenPoint, Vec2 screen);
   /// The button with the focus, if any (whether or not it is shown).
   static Button* FocusedButton(World& world);
+  /// The slider with the focus, if any (the focus is on a button or a slider, not both).
+  static Slider* FocusedSlider(World& world);
   /// Buttons that the focus can reach now (centre on the screen and not covered), in draw
   /// order (the last is on top).
   static std::vector<Button*> Reachable(World& world, Vec2 screen);

@@ -1,5 +1,6 @@
 #include "platform/ui/Slider.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Math.h"
@@ -16,6 +17,14 @@ void Slider::SetValue(float v) {
   if (value != before) {
     for (const auto& listener : listeners_) listener(value);
   }
+}
+
+void Slider::Step(int direction) {
+  float delta = navigationStep * std::abs(maxValue - minValue);
+  if (wholeNumbers) delta = std::max(1.0f, std::round(delta));
+  // Up is toward maxValue, whichever way round the range is given.
+  const float sign = (maxValue >= minValue) == (direction > 0) ? 1.0f : -1.0f;
+  if (direction != 0) SetValue(value + sign * delta);
 }
 
 float Slider::ValueAt(Vec2 point, Vec2 screen) const {
@@ -52,8 +61,11 @@ TETHER_REGISTER(Slider, "Slider",
                 .Field("handleRect", &Slider::handleRect)
                 .Doc("an object with a RectTransform")
                 .Field("interactable", &Slider::interactable)
-                .Doc("the pointer drags it")
+                .Doc("the pointer drags it, and the gamepad and the keys can focus it")
                 .Field("wholeNumbers", &Slider::wholeNumbers)
+                .Field("navigationStep", &Slider::navigationStep)
+                .Doc("a left or right press on the focused slider moves it by this fraction of the range")
+                .State("focused", &Slider::focused)
                 .Operation("SetValue", &Slider::SetValue));
 
 }  // namespace tether

@@ -22,10 +22,16 @@ class Slider : public Component {
   Ref<RectTransform> handleRect;  ///< optional knob, anchored at the value
   bool interactable = false;    ///< the pointer can drag it
   bool wholeNumbers = false;    ///< values are rounded to integers
+  /// What one left or right press of the gamepad or the keys moves a focused slider by, as a
+  /// fraction of the range (at least 1 with whole numbers).
+  float navigationStep = 0.05f;
+  bool focused = false;  ///< has the visible gamepad/keyboard focus (run-time)
 
   /// Stores the value clamped to [minValue, maxValue] and moves the fill at once; listeners
   /// hear of a change.
   void SetValue(float v);
+  /// Moves the value one navigation step up (direction > 0) or down, through SetValue.
+  void Step(int direction);
   /// The value under a screen point (pixels), from the slider's own rectangle.
   float ValueAt(Vec2 screenPoint, Vec2 screen) const;
   /// Called with the new value whenever SetValue changes it.
@@ -34,6 +40,7 @@ class Slider : public Component {
   float normalizedValue() const;
 
   void Start() override { UpdateFill(); }
+  void OnDisable() override { focused = false; }
   void LateUpdate() override { UpdateFill(); }
 
  private:

@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/render/TextRasterizer.h"
 #include "platform/render/TextureStore.h"
@@ -180,8 +181,10 @@ void UiRenderer::DrawObject(GameObject& o, const Canvas& canvas, DrawList& list,
     }
   }
 
-  // The gamepad and keyboard focus: a bright frame just outside the button, drawn over it.
-  if (const Button* b = o.GetComponent<Button>(); b && b->focused) {
+  // The gamepad and keyboard focus: a bright frame just outside the button or slider, drawn over it.
+  const Button* button = o.GetComponent<Button>();
+  const Slider* slider = o.GetComponent<Slider>();
+  if ((button && button->focused) || (slider && slider->focused)) {
     constexpr float kGap = 8, kWidth = 7;
     constexpr Color kFocus{1.0f, 0.88f, 0.25f, 1};
     const Vec2 a = f.min - Vec2{kGap, kGap}, c = f.min + f.size + Vec2{kGap, kGap};

@@ -1,12 +1,14 @@
 // Gamepad and keyboard play of menus: a visible focus moved by the directions, "Submit" and a
 // gamepad press click the focused button, shortcuts ("Pause", "Cancel") click the topmost
 // reachable button that lists them, a panel's first choice takes the focus when it appears,
-// and a gamepad press with no focus is the game's tap only where the scene says so.
+// and a gamepad press with no focus is the game's tap only where the scene says so. Sliders take
+// the focus too, and left and right move them.
 #include <gtest/gtest.h>
 
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Slider.h"
 #include "unit/platform/ui/UiTestSupport.h"
 
 namespace tether::testing {
@@ -128,6 +130,110 @@ TEST_F(Navigation, ShortcutsClickTheTopmostReachableButtonAndPanelsTakeTheFocus)
   EXPECT_EQ(Focused(), "") << "a focus that went away is not handed to a button under play";
   PadTap();
   EXPECT_EQ(probe->pointerDowns, 1) << "so the next press hooks again";
+}
+
+nlohmann::json Bar(const std::string& name, Vec2 at, bool interactable) {
+  return {{"name", name},
+          {"components",
+           {{{"type", "RectTransform"}, {"anchoredPosition", {at.x, at.y}}, {"sizeDelta", {600, 40}}},
+            {{"type", "Image"}},
+            {{"type", "Slider"},
+             {"minValue", 0},
+             {"maxValue", 100},
+             {"value", 50},
+             {"wholeNumbers", true},
+             {"interactable", interactable}}}}};
+}
+
+// A settings column: a volume slider, a slider only for show, a toggle and a back button.
+class SliderNavigation : public Navigation {
+ protected:
+  void SetUp() override {
+    Navigation::SetUp();
+    nlohmann::json canvas = CanvasWith({Probe("Target"), Bar("Volume", {0, 300}, true), Bar("Progress", {0, 150}, false),
+                                        Choice("Toggle", {0, 0}, 1), Choice("Back", {0, -300}, 10)});
+    canvas["components"][1]["padTaps"] = true;
+    Make(canvas);
+    probe = Find<UiProbe>("Target");
+    volume = Find<Slider>("Volume");
+    volume->AddListener([this](float v) { heard.push_back(static_cast<int>(v)); });
+  }
+  std::string FocusedWidget() {
+    if (Slider* s = EventSystem::FocusedSlider(*world)) return s->focused ? s->gameObject()->name : "";
+    return Focused();
+  }
+  Slider* volume = nullptr;
+  std::vector<int> heard;
+};
+
+TEST_F(SliderNavigation, SlidersTakeTheFocusAndLeftAndRightMoveThem) {
+  struct Step {
+    const char* press;
+    const char* focus;
+    float value;
+  };
+  const Step steps[] = {{"NavDown", "Volume", 50},  // the first press shows the top choice: the slider
+                        {"NavRight", "Volume", 55}, {"NavRight", "Volume", 60}, {"NavLeft", "Volume", 55},
+                        {"Submit", "Volume", 55},                            // nothing to click on a slider
+                        {"NavDown", "Toggle", 55},                           // past the slider only for show
+                        {"NavRight", "Toggle", 55}, {"NavUp", "Volume", 55}, // back up to the slider
+                        {"NavUp", "Volume", 55}};
+  for (const Step& s : steps) {
+    Press(s.press);
+    EXPECT_EQ(FocusedWidget(), s.focus) << "after " << s.press;
+    EXPECT_EQ(volume->value, s.value) << "after " << s.press;
+  }
+  EXPECT_EQ(heard, (std::vector<int>{55, 60, 55})) << "every step tells the listeners, as a drag does";
+  EXPECT_EQ(probe->sum, 0) << "Submit on the slider clicked a button";
+  EXPECT_FALSE(Find<Slider>("Progress")->focused);
+
+  // On the focused slider a gamepad press is the UI's: no game tap even where the pad plays.
+  PadTap();
+  EXPECT_EQ(probe->pointerDowns, 0);
+  EXPECT_EQ(probe->sum, 0);
+
+  // A touch hides the focus; the next direction brings it back on the slider before moving it.
+  world->input().QueuePointer(true, {100, 1000});
+  world->RunFrame(kUiFrame);
+  world->input().QueuePointer(false, {100, 1000});
+  world->RunFrame(kUiFrame);
+  EXPECT_FALSE(volume->focused);
+  Press("NavRight");
+  EXPECT_EQ(FocusedWidget(), "Volume");
+  EXPECT_EQ(volume->value, 55);
+
+  // Out of reach (hidden), it loses the focus.
+  volume->gameObject()->SetActive(false);
+  world->RunFrame(kUiFrame);
+  EXPECT_EQ(FocusedWidget(), "");
+  Press("NavDown");
+  EXPECT_EQ(FocusedWidget(), "Toggle");
+}
+
+TEST(SliderStep, MovesByAShareOfTheRangeTowardItsRightEndAndStaysInIt) {
+  struct Case {
+    float min, max, value, step;
+    bool whole;
+    int direction;
+    float expected;
+  };
+  const Case cases[] = {
+      {0, 100, 50, 0.05f, true, 1, 55},    {0, 100, 50, 0.05f, true, -1, 45},
+      {0, 100, 98, 0.05f, true, 1, 100},   // clamped at the end
+      {0, 10, 3, 0.01f, true, 1, 4},       // a step under one whole number still moves it
+      {0, 10, 3, 0.01f, true, -1, 2},      {0, 1, 0.5f, 0.25f, false, 1, 0.75f},
+      {100, 0, 50, 0.1f, true, 1, 40},     // a range given backwards: right is toward maxValue
+  };
+  for (const Case& c : cases) {
+    Slider s;
+    s.minValue = c.min;
+    s.maxValue = c.max;
+    s.value = c.value;
+    s.navigationStep = c.step;
+    s.wholeNumbers = c.whole;
+    s.Step(c.direction);
+    EXPECT_FLOAT_EQ(s.value, c.expected) << c.min << ".." << c.max << " from " << c.value << " by " << c.direction;
+  }
 }
 
 TEST(NavigationRule, TheNearestAheadWinsSidewaysCountsDoubleAndTheConeComesFirst) {

@@ -83,6 +83,7 @@ void MainMenu::LevelSelect(std::string levelName) {
   // leaves the menu as it is.
   if (!world().assets().HasScene(levelName)) {
     Log::Error("cannot open " + levelName + ": the scene is not in this build");
+    ShowMessage("The level \"" + levelName + "\" is missing from the game's files: reinstalling the game brings it back.");
     return;
   }
   Play(levelClick);
@@ -94,6 +95,20 @@ Sequence MainMenu::Delay(std::string levelName) {
   if (Animator* a = sceneTransitionan.Get()) a->SetTrigger("End");
   co_await WaitForSeconds{kBeforeLoadSeconds};
   world().LoadScene(levelName);
+}
+
+void MainMenu::ShowMessage(const std::string& message) {
+  Text* text = messageText.Get();
+  if (!text) return;
+  text->text = message;
+  if (GameObject* box = messageBox.Get()) box->SetActive(true);
+  messageShownUntil = world().clock().realtimeSinceStartup() + messageSeconds;
+}
+
+void MainMenu::Update() {
+  // The message goes by itself; the menu stays usable while it shows (it blocks no clicks).
+  GameObject* box = messageBox.Get();
+  if (box && box->activeSelf() && world().clock().realtimeSinceStartup() >= messageShownUntil) box->SetActive(false);
 }
 
 AudioSource* MainMenu::Music() const {
@@ -173,6 +188,11 @@ TETHER_REGISTER(MainMenu, "MainMenu",
                     .Field("storeAppId", &MainMenu::storeAppId)
                     .Doc("the store page's app id")
                     .Field("rewardClicked", &MainMenu::rewardClicked)
+                    .Field("messageBox", &MainMenu::messageBox)
+                    .Doc("shown with a message to the player; it must not block clicks")
+                    .Field("messageText", &MainMenu::messageText)
+                    .Field("messageSeconds", &MainMenu::messageSeconds)
+                    .Doc("real seconds a message shows")
                     .StateFn("levelAt", [](const MainMenu& m) { return const_cast<MainMenu&>(m).LevelAt(); })
                     .Operation("OpenLevelsMenu", &MainMenu::OpenLevelsMenu)
                     .Operation("CloseLevelsMenu", &MainMenu::CloseLevelsMenu)

@@ -20,6 +20,7 @@ class AudioSource;
 class Button;
 class RectTransform;
 class ShopSystem;
+class Text;
 
 class MainMenu : public Component {
  public:
@@ -51,8 +52,13 @@ class MainMenu : public Component {
   Ref<AudioSource> musicSource;
   std::string storeAppId;      ///< the app's identifier in the store link (a setting)
   bool rewardClicked = false;  ///< a rewarded video was asked for from the menu (the ads flow owns it)
+  /// A message to the player (a level that cannot be opened): the box shown, its text written.
+  Ref<GameObject> messageBox;
+  Ref<Text> messageText;
+  float messageSeconds = 5;  ///< how long a message shows, in real seconds
 
   void Start() override;
+  void Update() override;
 
   void OpenLevelsMenu();
   void CloseLevelsMenu();
@@ -76,9 +82,12 @@ class MainMenu : public Component {
 
   /// The highest selectable level ("levelAt", 1 when absent).
   int LevelAt();
+  /// Shows `message` in the message box for messageSeconds.
+  void ShowMessage(const std::string& message);
 
  private:
   friend struct Registration<MainMenu>;
+  double messageShownUntil = 0;
   /// The source the music buttons start and stop: the music manager's.
   AudioSource* Music() const;
   /// Tweens the main panel and one other, each after its own delay.

@@ -50,6 +50,23 @@ done
 check "$work/at3.json" 'd["scene"]["name"] == "level03"' "levelAt 3: the level-3 button opens level 3"
 check "$work/at1.json" 'd["scene"]["index"] == 0' "levelAt 1: the level-3 button is locked"
 
+# A level file missing from the game's files: the player reads why the button did nothing, the
+# message goes after its seconds, and the menu opens the other levels while it shows.
+cp -r "$(dirname "$bin")/assets" "$work/assets" && rm "$work/assets/scenes/level03.json"
+printf '5 click PlayButton\n40 click LevelButton 3\n' >"$work/missing.txt"
+mkdir -p "$work/missing" && echo '{"levelAt": 3}' >"$work/missing/prefs.json"
+for frames in 100 420; do
+  run "$work/missing" "$work/missing$frames.json" --assets "$work/assets" --frames $frames --input "$work/missing.txt"
+done
+message='[o for o in d["objects"] if o["parent"] == "MessageBox" and "Text" in o["components"]]'
+check "$work/missing100.json" 'd["scene"]["index"] == 0 and objects["MessageBox"]["active"] and
+  "\"level03\" is missing" in '"$message"'[0]["components"]["Text"]["text"]' \
+  "a missing level: the menu stays and tells the player the level is missing"
+check "$work/missing420.json" 'not objects["MessageBox"]["active"]' "the message goes after its seconds"
+printf '5 click PlayButton\n40 click LevelButton 3\n60 click LevelButton 2\n' >"$work/other.txt"
+run "$work/missing" "$work/other.json" --assets "$work/assets" --frames 150 --input "$work/other.txt"
+check "$work/other.json" 'd["scene"]["name"] == "level02"' "while the message shows the menu opens level 2"
+
 for tool in mcs mono; do
   command -v "$tool" >/dev/null || { echo "FAIL: '$tool' not found (apt-get install -y mono-mcs mono-runtime)"; exit 1; }
 done

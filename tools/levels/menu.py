@@ -73,6 +73,9 @@ def main_panel():
     ])
 
 
+MESSAGE_BOX = "MessageBox"
+
+
 def level_button(n):
     return ui(f"LevelButton {n}", [0.5, 0.5], [-735 + ((n - 1) % 8) * 210, 180 - ((n - 1) // 8) * 145], [180, 124],
               image("rounded_rect", GOLD), button(menu_call("LevelSelect", f"level{n:02d}"), select_on_show=n == 1),
@@ -87,6 +90,10 @@ def levels_panel():
         *[level_button(n) for n in range(1, LEVELS + 1)],
         wide_button("LevelsBackButton", "Back", [0, -400], menu_call("CloseLevelsMenu"), size=(320, 90),
                     shortcuts=["Cancel", "Pause"]),
+        # What went wrong with a level button, for a few seconds: over the grid, blocking no click.
+        ui(MESSAGE_BOX, [0.5, 0.5], [0, -40], [1500, 220],
+           image("rounded_rect", "#1d1430f0"), active=False,
+           children=[ui("Text", [0.5, 0.5], [0, 0], [1400, 200], text("", 52, WHITE))]),
     ])
 
 
@@ -346,7 +353,8 @@ def main_menu_component():
             "levelLocks": [f"{levels}/LevelButton {n}/Lock" for n in range(1, LEVELS + 1)],
             "on": "MusicOnButton", "off": "MusicOffButton",
             "uiClick": f"{MENU}/UiClick", "levelClick": f"{MENU}/LevelClick", "okay": f"{MENU}/Okay",
-            "adSound": f"{MENU}/AdSound", "storeAppId": STORE_APP_ID}
+            "adSound": f"{MENU}/AdSound", "storeAppId": STORE_APP_ID,
+            "messageBox": f"{levels}/{MESSAGE_BOX}", "messageText": f"{levels}/{MESSAGE_BOX}/Text", "messageSeconds": 5}
 
 
 def menu_scene():

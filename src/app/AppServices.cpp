@@ -24,6 +24,7 @@
 #include "platform/render/TextureStore.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/core/World.h"
+#include "ui/PlayerSettings.h"
 
 namespace tether {
 
@@ -48,7 +49,29 @@ struct AppServices::Impl {
   /// While a demonstration runs the player's presses never reach the game; the first ends it.
   /// True while the demonstration's pilot has the controls.
   bool RunDemonstration(Vec2 screen);
+  /// The window went fullscreen or back by itself (F11): the setting follows, written at once.
+  /// `starting`: the window as it opened, fullscreen where the command line asked for it
+  /// (--fullscreen), so that the settings the menu applies on its first frame keep it.
+  void FollowFullscreen(bool starting = false);
 };
+
+void AppServices::Impl::FollowFullscreen(bool starting) {
+  AppHost& host = AppHost::Of(world);
+  const auto window = platform.Window();
+  if (!window) return;
+  // At start only a window opened fullscreen is written: a windowed run's preferences stay as
+  // a headless run's until it changes something.
+  if (starting ? !window->fullscreen : window->fullscreen == host.fullscreen) {
+    host.fullscreen = window->fullscreen;
+    return;
+  }
+  host.fullscreen = window->fullscreen;
+  // Handed to the preferences' writer now, not at exit, so that a crash does not lose it.
+  tether::Preferences& prefs = world.services().Prefs();
+  const int on = window->fullscreen ? 1 : 0;
+  if (!prefs.HasKey(PlayerSettings::kFullscreen) || prefs.GetInt(PlayerSettings::kFullscreen) != on)
+    prefs.SetInt(PlayerSettings::kFullscreen, on);
+}
 
 bool AppServices::Impl::RunDemonstration(Vec2 screen) {
   Demonstration& demo = Demonstration::Of(world);
@@ -84,7 +107,7 @@ AppServices::AppServices(World& world, Platform& platform, const CommandLine& op
   AppHost& host = AppHost::Of(world);
   host.openUrl = [&platform](const std::string& url) { return platform.OpenUrl(url); };
   if (platform.CanSetFullscreen()) host.setFullscreen = [&platform](bool on) { platform.SetFullscreen(on); };
-  if (const auto window = platform.Window()) host.fullscreen = window->fullscreen;
+  impl_->FollowFullscreen(true);
   // Headless runs end their videos by script; a window plays the local stand-in.
   auto& ads = world.services().ads;
   if (options.headless) {
@@ -121,6 +144,7 @@ AppServices::~AppServices() {
 std::string AppServices::StartScene() const { return "0"; }
 
 void AppServices::BeforeFrame(long long) {
+  impl_->FollowFullscreen();
   const Vec2 screen = impl_->platform.ScreenSize();
   Canvas::SetScreenSize(screen);
   if (impl_->RunDemonstration(screen)) return;

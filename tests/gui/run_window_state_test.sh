@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window's size and place are remembered in the preferences file: a first windowed run is
 # resized through the window system, a second run opens at that size (its screenshot has it)
-# and where the first one was; fullscreen is remembered the same way.
+# and where the first one was; fullscreen is remembered the same way, and F11 is stored as it is
+# pressed (a run killed after it keeps it).
 # usage: run_window_state_test.sh TETHERLINE — needs a display (scripts/test.sh runs ctest under xvfb-run).
 set -euo pipefail
 bin=$1
@@ -38,4 +39,17 @@ size=$(png_size "$work/second.png")
 size=$(png_size "$work/third.png")
 screen=$(xdpyinfo 2>/dev/null | awk '/dimensions:/ {print $2}')
 [[ -z $screen || $size == "$screen" ]] || { echo "the third run was not fullscreen ($size, screen $screen)"; exit 1; }
-echo "window: size ($(pref windowWidth)x$(pref windowHeight)), place ($first_x) and fullscreen remembered across runs"
+
+# F11 is written when it is pressed, not at exit: a run killed just after the key keeps it.
+for expected in 0 1; do
+  "$bin" --scene "$scene" --data-dir "$work/data" --frames 100000 >"$work/f11.log" 2>&1 &
+  pid=$!
+  win=$(xdotool search --sync --onlyvisible --name "Tetherline" | head -n 1)
+  sleep 0.5
+  xdotool key --window "$win" F11
+  sleep 1.5
+  kill -KILL "$pid"
+  wait "$pid" 2>/dev/null || true
+  [[ $(pref windowFullscreen) == "$expected" ]] || { cat "$work/f11.log" "$work/data/prefs.json"; echo "F11 to $expected was lost with the crash"; exit 1; }
+done
+echo "window: size ($(pref windowWidth)x$(pref windowHeight)), place ($first_x) and fullscreen remembered across runs, F11 at once"

@@ -88,10 +88,13 @@ void GameplayController::InitializeGameplayController() {
     gc->currentScore = 0;
     gc->currentLives = playerLives;
   }
-  SetTextOf(coinsText, CountText(coins));
+  SetTextOf(coinsText, CountText(ShownCoins()));
 }
 
-void GameplayController::UpdateGameplayController() { SetTextOf(coinsText, CountText(coins)); }
+void GameplayController::UpdateGameplayController() { SetTextOf(coinsText, CountText(ShownCoins())); }
+
+// A demonstration banks nothing, so the counter does not count what its pilot takes.
+int GameplayController::ShownCoins() const { return demonstration ? 0 : coins; }
 
 void GameplayController::PlayerDied() {
   // The character's flags stay readable after Damage destroyed it; repeated reports then still
@@ -376,7 +379,9 @@ Sequence GameplayController::Delay() {
   co_await ScalePulse(endLvlcoinsText);
 }
 
-void GameplayController::CoinAniamtion() { StartSequence(ScalePulse(coinsText)); }
+void GameplayController::CoinAniamtion() {
+  if (!demonstration) StartSequence(ScalePulse(coinsText));
+}
 
 Sequence GameplayController::ScalePulse(Ref<Text> text) {
   // The steps of PulseRisingScales() and PulseFallingScales(), walked without building them.

@@ -105,6 +105,8 @@ class GameplayController : public Component {
   static Sequence ScalePulse(Ref<Text> text);
 
  private:
+  /// What the HUD counter shows: the level's coins, none during a demonstration.
+  int ShownCoins() const;
   friend struct Registration<GameplayController>;
 
   void PlayClick();

@@ -4,7 +4,8 @@
 # later attempt shows the ghost on that path (the autopilot's run is deterministic, so the
 # ghost stands where the character stood at the same frame); the setting hides it; a changed
 # level file drops it. Three deaths on level 2 bring the death panel's offer; a click on it
-# plays the level by itself to the finish, banking and saving nothing; a tap hands it back.
+# plays the level by itself to the finish, banking and saving nothing, its coin counter standing
+# at 0; a tap hands it back.
 # usage: run_best_run_tests.sh TETHERLINE ASSETS
 set -uo pipefail
 bin=$1
@@ -100,6 +101,18 @@ assert not any(holder["levels"][2:]), "the demonstration marked a level done"
 assert d["prefs"].get("levelAt", 1) <= 2, d["prefs"]
 assert not objs["GameplayController"]["components"]["GameplayController"]["demonstration"]
 print("demonstration played to the finish; nothing kept; the player's attempt is back")
+PY
+
+# Halfway through, the pilot has taken coins; the counter does not show what will not be banked.
+run "$work/midway" midway --scene level02 --frames 1600 --input "$work/show.txt"
+python3 - "$work/midway.json" <<'PY' || failures=$((failures + 1))
+import json, sys
+objs = {o["name"]: o for o in json.load(open(sys.argv[1]))["objects"]}
+gc = objs["GameplayController"]["components"]["GameplayController"]
+assert gc["demonstration"] and gc["coins"] > 0, "the pilot took no coins by then: %s" % gc
+shown = objs["CoinsText"]["components"]["Text"]["text"]
+assert shown == "0", "the counter shows %s coins during the demonstration" % shown
+print("demonstration: the pilot's %d coins stay off the counter" % gc["coins"])
 PY
 
 printf '1200 click ShowMeButton\n1500 tap\n' >"$work/tap.txt"

@@ -16,5 +16,7 @@ set_tests_properties(scene_audio_check PROPERTIES LABELS audio TIMEOUT 60)
 
 # The real binary in a window through the same "wave" output: the music's pitch drops during the
 # slow motion of level 1's finish and comes back (real time, about 15 s; needs a display).
-add_test(NAME gui_level_finish_music COMMAND ${CMAKE_CURRENT_LIST_DIR}/audio/run_finish_music_test.sh $<TARGET_FILE:tetherline>)
-set_tests_properties(gui_level_finish_music PROPERTIES LABELS "gui;audio" TIMEOUT 600 RUN_SERIAL ON)
+# Its own X server (see gui.cmake); the pitch is read from the recording, whatever the pace.
+add_test(NAME gui_level_finish_music
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/gui/own_display.sh ${CMAKE_CURRENT_LIST_DIR}/audio/run_finish_music_test.sh $<TARGET_FILE:tetherline>)
+set_tests_properties(gui_level_finish_music PROPERTIES LABELS "gui;audio" TIMEOUT 600)

@@ -13,8 +13,9 @@ if [[ -z "${DISPLAY:-}" ]]; then echo "no DISPLAY: run under xvfb-run (scripts/t
 printf '[general]\ndrivers=wave\nchannels=stereo\nsample-type=int16\nfrequency=44100\n[wave]\nfile=%s\n' \
   "$work/finish.wav" >"$work/alsoft.conf"
 # Fixed frames (--dt): the run plays the same as headless, where the finish's slow motion spans
-# frames 520 to 700 of level 1.
-ALSOFT_CONF="$work/alsoft.conf" "$bin" --autopilot --scene level01 --frames 900 --dt 0.0166666667 \
+# frames 520 to 700 of level 1. What is heard is checked, not what is seen: a small window keeps
+# Mesa's software rendering cheap.
+ALSOFT_CONF="$work/alsoft.conf" "$bin" --autopilot --scene level01 --frames 900 --dt 0.0166666667 --window 480x270 \
   --data-dir "$work/data" --dump "$work/dump.json" >"$work/game.log" 2>&1 || { cat "$work/game.log"; exit 1; }
 python3 - "$work/dump.json" <<'PY'
 import json, sys

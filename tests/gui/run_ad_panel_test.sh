@@ -15,7 +15,8 @@ run_menu() {  # name, frames, screenshot frame, script lines...
   local name=$1 frames=$2 shot=$3
   shift 3
   printf '%s\n' "$@" >"$work/$name.txt"
-  "$bin" --scene 0 --frames "$frames" --data-dir "$work/$name" --input "$work/$name.txt" \
+  # A small window keeps Mesa's software rendering cheap; the regions checked are fractions of it.
+  "$bin" --scene 0 --frames "$frames" --window 640x360 --data-dir "$work/$name" --input "$work/$name.txt" \
     --screenshot "$work/$name.png" --at-frame "$shot" --dump "$work/$name.json" >"$work/$name.log" 2>&1 \
     || { cat "$work/$name.log"; echo "the $name run failed"; exit 1; }
   python3 - "$work/$name.json" <<'PY'

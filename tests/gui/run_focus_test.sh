@@ -14,11 +14,12 @@ root=$(xdotool search --maxdepth 0 --name "" 2>/dev/null | head -n 1 || true)
 
 # play RUN RESUME: level 1 in fixed frames; the focus is taken away 4 s after the window shows
 # and given back 1.5 s later; with RESUME=yes, Esc is pressed 1 s after that. 5 s later the game
-# is asked to quit (SIGTERM is a quit request for SDL) and writes its dump. A loaded machine
+# is asked to quit (SIGTERM is a quit request for SDL) and writes its dump. A small window keeps
+# Mesa's software rendering cheap. A loaded machine
 # draws few frames a second, so the checks ask only that time ran before and after the pause.
 play() {
   local run=$1 resume=$2
-  "$bin" --scene level01 --data-dir "$work/$run" --dt 0.0166667 --frames 100000 --dump "$work/$run.json" \
+  "$bin" --scene level01 --data-dir "$work/$run" --dt 0.0166667 --frames 100000 --window 480x270 --dump "$work/$run.json" \
     >"$work/$run.log" 2>&1 &
   local pid=$! win
   win=$(xdotool search --sync --onlyvisible --name "Tetherline" | head -n 1)

@@ -10,15 +10,17 @@ command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/setup.sh --
 
 run_game() {  # screenshot, click?
   local shot=$1 click=$2
-  "$bin" --scene "$(dirname "$bin")/assets/scenes/test_widgets.json" --data-dir "$work/data" --frames 240 --screenshot "$shot" --at-frame 200 \
+  # A small window keeps Mesa's software rendering cheap; the regions checked are fractions of it.
+  "$bin" --scene "$(dirname "$bin")/assets/scenes/test_widgets.json" --data-dir "$work/data" --frames 240 \
+    --window 640x360 --screenshot "$shot" --at-frame 200 \
     >"$work/game.log" 2>&1 &
   local pid=$!
   local win
   win=$(xdotool search --sync --onlyvisible --name "Tetherline" | head -n 1)
   sleep 1
   if [[ $click == yes ]]; then
-    # The button sits at the centre of the 1280x720 window (see assets/scenes/test_widgets.json).
-    xdotool mousemove --window "$win" 640 360 click 1
+    # The button sits at the centre of the window (see assets/scenes/test_widgets.json).
+    xdotool mousemove --window "$win" 320 180 click 1
   fi
   wait "$pid" || { cat "$work/game.log"; echo "the game failed"; exit 1; }
   [[ -s $shot ]] || { cat "$work/game.log"; echo "no screenshot written"; exit 1; }

@@ -16,13 +16,17 @@ mkdir -p "$work/data" "$shots"
 echo '{"levelAt": 2}' >"$work/data/prefs.json"
 printf '[general]\ndrivers=wave\n[wave]\nfile=%s\n' "$work/out.wav" >"$work/alsoft.conf"
 
-ALSOFT_CONF="$work/alsoft.conf" "$bin" --data-dir "$work/data" >"$work/game.log" 2>&1 &
+# A small window keeps Mesa's software rendering cheap: the positions below are given in a
+# 1280x720 window and scaled to it.
+width=640
+ALSOFT_CONF="$work/alsoft.conf" "$bin" --window ${width}x$((width * 9 / 16)) --data-dir "$work/data" >"$work/game.log" 2>&1 &
 pid=$!
 win=$(xdotool search --sync --onlyvisible --name "Tetherline" | head -n 1)
 started=$(date +%s.%N)
 sleep 1.5
-# Positions in the 1280x720 window: the 1920x1080 canvas at 2/3 (see tools/levels/menu.py).
-click() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep "${3:-0.8}"; }
+# Positions in a 1280x720 window: the 1920x1080 canvas at 2/3 (see tools/levels/menu.py).
+at() { echo $((($1 * width + 640) / 1280)); }
+click() { xdotool mousemove --window "$win" "$(at "$1")" "$(at "$2")" click 1; sleep "${3:-0.8}"; }
 shot() { xdotool key --window "$win" F12; sleep 0.4; }
 shot                              # 1 main panel
 click 640 387                     # Play
@@ -39,8 +43,8 @@ click 640 553                     # Back
 click 707 493 2.5                 # Settings
 shot                              # 7 settings panel
 drag_at=$(date +%s.%N)
-xdotool mousemove --window "$win" 960 287 mousedown 1
-for x in 900 800 700 620 580; do xdotool mousemove --window "$win" "$x" 287; sleep 0.05; done
+xdotool mousemove --window "$win" "$(at 960)" "$(at 287)" mousedown 1
+for x in 900 800 700 620 580; do xdotool mousemove --window "$win" "$(at "$x")" "$(at 287)"; sleep 0.05; done
 xdotool mouseup 1
 sleep 2.5
 shot                              # 8 settings after the drag

@@ -12,7 +12,9 @@ frames=500
 "$bin" --headless --autopilot --scene level01 --data-dir "$work/a" --frames $frames --record "$work/rec.txt" \
   --dump "$work/headless.json" 2>/dev/null
 grep -q ' down' "$work/rec.txt" || { echo "the recording holds no presses"; exit 1; }
-"$bin" --scene level01 --data-dir "$work/b" --frames $frames --input "$work/rec.txt" --dump "$work/window.json" \
+# A small window (16:9 as the headless picture) keeps Mesa's software rendering cheap; what is
+# compared is the game, not its pixels.
+"$bin" --scene level01 --data-dir "$work/b" --frames $frames --window 480x270 --input "$work/rec.txt" --dump "$work/window.json" \
   2>"$work/window.log" || { cat "$work/window.log"; exit 1; }
 python3 - "$work/headless.json" "$work/window.json" <<'PY'
 import json, sys

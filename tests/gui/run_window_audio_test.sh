@@ -16,14 +16,15 @@ mkdir -p "$work/data"
 echo '{"musicVolume": 30}' >"$work/data/prefs.json"
 printf '[general]\ndrivers=wave\n[wave]\nfile=%s\n' "$work/out.wav" >"$work/alsoft.conf"
 
-ALSOFT_CONF="$work/alsoft.conf" "$bin" --scene 2 --data-dir "$work/data" --record "$work/input.txt" \
+# A small window keeps Mesa's software rendering cheap; what is checked is heard, not seen.
+ALSOFT_CONF="$work/alsoft.conf" "$bin" --scene 2 --window 480x270 --data-dir "$work/data" --record "$work/input.txt" \
   >"$work/game.log" 2>&1 &
 pid=$!
 win=$(xdotool search --sync --onlyvisible --name "Tetherline" | head -n 1)
 shown=$(date +%s.%N)
 sleep 2.5
 pressed=$(date +%s.%N)
-xdotool mousemove --window "$win" 640 400 mousedown 1
+xdotool mousemove --window "$win" 240 150 mousedown 1
 sleep 0.3
 xdotool mouseup 1
 sleep 2
@@ -71,7 +72,7 @@ PY
 # Without a device (OpenAL offered a driver that does not exist): one info line, and the game
 # plays on silent.
 printf '[general]\ndrivers=nosuchdriver\n' >"$work/none.conf"
-ALSOFT_CONF="$work/none.conf" "$bin" --scene 2 --data-dir "$work/data" --frames 30 --dt 0.0166667 \
+ALSOFT_CONF="$work/none.conf" "$bin" --scene 2 --window 480x270 --data-dir "$work/data" --frames 30 --dt 0.0166667 \
   >"$work/silent.log" 2>&1 || { cat "$work/silent.log"; echo "the game without a device failed"; exit 1; }
 [[ $(grep -c "no audio device" "$work/silent.log") -eq 1 ]] || { cat "$work/silent.log"; echo "expected one line about the missing device"; exit 1; }
 echo "audio: without a device the game says so once and plays on silent"

@@ -27,7 +27,9 @@ set_tests_properties(cli_bad_inputs PROPERTIES LABELS cli TIMEOUT 600)
 # sanitizer report and flat memory (the Sanitize build runs it under ASan + UBSan). The long one
 # (300 loads) runs with `scripts/test.sh --soak`.
 add_test(NAME cli_soak COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/run_soak.sh $<TARGET_FILE:tetherline>)
-set_tests_properties(cli_soak PROPERTIES LABELS cli TIMEOUT 900)
+# The longest test by far (under ASan + UBSan about 280 s of one core): started first, it runs
+# beside all the others instead of after them (a fresh build has no timings for ctest to go by).
+set_tests_properties(cli_soak PROPERTIES LABELS cli TIMEOUT 900 COST 300)
 
 # Rewarded videos headless: a finished video on level 1's panel doubles the banked coins once,
 # skipped and failed ones add nothing; in the menu a finished one adds 30 coins once.

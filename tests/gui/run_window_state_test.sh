@@ -47,7 +47,11 @@ for expected in 0 1; do
   win=$(xdotool search --sync --onlyvisible --name "Tetherline" | head -n 1)
   sleep 0.5
   xdotool key --window "$win" F11
-  sleep 1.5
+  # Killed once the file has it (a loaded machine may take a while to draw the next frame).
+  for _ in $(seq 1 100); do
+    [[ $(pref windowFullscreen) == "$expected" ]] && break
+    sleep 0.1
+  done
   kill -KILL "$pid"
   wait "$pid" 2>/dev/null || true
   [[ $(pref windowFullscreen) == "$expected" ]] || { cat "$work/f11.log" "$work/data/prefs.json"; echo "F11 to $expected was lost with the crash"; exit 1; }

@@ -48,7 +48,7 @@ void ParticleEmitter::Start() {
   owed_ = 0;
   if (!prewarm || !emitting || lifetime <= 0) return;
   // As many as a long run keeps alive, at ages spread over a life.
-  const auto steady = static_cast<std::size_t>(std::min(rate * lifetime, static_cast<float>(limit_)));
+  const auto steady = static_cast<std::size_t>(std::clamp(rate * lifetime, 0.0f, static_cast<float>(limit_)));
   const Vec2 c = AreaCenter(), s = AreaSize();
   for (std::size_t i = 0; i < steady; ++i) Spawn(random_.Value() * lifetime, c, s);
 }

@@ -1,5 +1,6 @@
 // The CPU side of drawing a frame: walking the world's renderers, sorting, culling, building
-// and finishing the draw list, for an empty frame and for 1,000 and 10,000 sprites of the atlas.
+// and finishing the draw list, for an empty frame and for 1,000 and 10,000 sprites of the atlas;
+// and a frame of weather (a rain emitter of a few hundred streaks: its step and its quads).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/FrameRenderer.h"
+#include "platform/render/ParticleEmitter.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/render/Screen.h"
@@ -19,15 +21,24 @@
 namespace tether {
 namespace {
 
+// A headless world on a 1920×1080 screen with a main camera at the origin.
+struct BenchWorld {
+  explicit BenchWorld(float orthographicSize) {
+    Log::SetEcho(false);
+    Screen::SetSize({1920, 1080});
+    EquipHeadlessServices(world);
+    camera = world.Spawn("Main Camera", {0, 0, -10});
+    camera->tag = "MainCamera";
+    camera->AddComponent<Camera>()->orthographicSize = orthographicSize;
+  }
+  World world{WorldSetup{std::make_shared<Assets>(""), "", 1}};
+  GameObject* camera = nullptr;
+};
+
 void BM_RenderFrame(benchmark::State& state) {
-  Log::SetEcho(false);
-  Screen::SetSize({1920, 1080});
+  BenchWorld bench(5);
+  World& world = bench.world;
   TextureStore& textures = TextureStore::Shared();
-  World world(WorldSetup{std::make_shared<Assets>(""), "", 1});
-  EquipHeadlessServices(world);
-  GameObject* cam = world.Spawn("Main Camera", {0, 0, -10});
-  cam->tag = "MainCamera";
-  cam->AddComponent<Camera>()->orthographicSize = 5;
   const char* shapes[] = {"circle", "coin", "star", "spike", "hinge", "blade", "ground", "character"};
   const auto count = static_cast<int>(state.range(0));
   for (int i = 0; i < count; ++i) {
@@ -51,6 +62,34 @@ void BM_RenderFrame(benchmark::State& state) {
   state.counters["culled"] = static_cast<double>(renderer.stats().culled);
 }
 BENCHMARK(BM_RenderFrame)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The particle count is the argument; the camera runs along as in a level, so the wrap is used.
+void BM_WeatherFrame(benchmark::State& state) {
+  BenchWorld bench(6.5f);
+  World& world = bench.world;
+  TextureStore& textures = TextureStore::Shared();
+  auto* rain = world.Spawn("Rain")->AddComponent<ParticleEmitter>();
+  rain->sprite = "raindrop";
+  rain->alignToVelocity = true;
+  rain->direction = -104;
+  rain->speed = 17;
+  rain->size = {0.05f, 0.55f};
+  rain->lifetime = 1.2f;
+  rain->maxParticles = static_cast<int>(state.range(0));
+  rain->rate = static_cast<float>(state.range(0)) / rain->lifetime;
+  rain->Start();
+  FrameRenderer renderer(textures);
+  DrawList list;
+  for (auto _ : state) {
+    bench.camera->transform().Translate({0.1f, 0, 0});
+    rain->Advance(1.0f / 60);
+    renderer.Render(world, list);
+    benchmark::DoNotOptimize(list.indices().data());
+  }
+  state.counters["particles"] = rain->particleCount();
+  state.counters["draw_calls"] = static_cast<double>(list.drawCalls());
+}
+BENCHMARK(BM_WeatherFrame)->Arg(200)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tether

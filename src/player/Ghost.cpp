@@ -33,6 +33,7 @@ void Ghost::Update() {
   auto* copySprite = copy->GetComponent<SpriteRenderer>();
   auto* ownSprite = GetComponent<SpriteRenderer>();
   if (copySprite && ownSprite) copySprite->sprite = ownSprite->sprite;
+  if (copySprite && tinted_) copySprite->color = tint_;
   world().Destroy(copy, kAfterImageLife);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/core/World.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/TypeRegistry.h"
+#include "player/Ghost.h"
 #include "progress/GameController.h"
 
 namespace tether {
@@ -25,7 +26,12 @@ void PlayerSkin::Start() {
 void PlayerSkin::Wear(int k) {
   if (k < 0 || k >= static_cast<int>(colors.size())) k = 0;
   look_ = k;
-  if (SpriteRenderer* s = sr.Get(); s && !colors.empty()) s->color = colors[static_cast<std::size_t>(k)];
+  const auto at = static_cast<std::size_t>(k);
+  if (SpriteRenderer* s = sr.Get()) {
+    if (at < colors.size()) s->color = colors[at];
+    if (at < sprites.size() && !sprites[at].empty()) s->sprite = sprites[at];
+  }
+  if (Ghost* g = ghost.Get(); g && at < ghostColors.size()) g->SetTint(ghostColors[at]);
   for (std::size_t i = 0; i < extras.size(); ++i) {
     if (GameObject* o = extras[i].Get()) o->SetActive(static_cast<int>(i) == k);
   }
@@ -38,6 +44,12 @@ TETHER_REGISTER(PlayerSkin, "PlayerSkin",
                     .Doc("one tint per look")
                     .Field("extras", &PlayerSkin::extras)
                     .Doc("per look, an object shown only with it, or null")
+                    .Field("sprites", &PlayerSkin::sprites)
+                    .Doc("per look, the sprite's name (\"\" or a shorter list keeps the scene's)")
+                    .Field("ghost", &PlayerSkin::ghost)
+                    .Doc("the after-image source (Ghost) the looks colour")
+                    .Field("ghostColors", &PlayerSkin::ghostColors)
+                    .Doc("per look, the after-images' colour")
                     .State("look", &PlayerSkin::look_));
 
 }  // namespace tether

@@ -72,6 +72,18 @@ done
 if cmp -s "$work/same1.json" "$work/same2.json"; then echo "determinism: two runs of level 3 agree"
 else echo "FAIL: two autopilot runs of level 3 differ"; failures=$((failures + 1)); fi
 
+# The same in the rain: the weather's particles come from their own seed.
+for run in 1 2; do
+  "$bin" --headless --autopilot --scene level21 --data-dir "$work/rain$run" --frames 400 --dump "$work/rain$run.json" 2>/dev/null
+done
+if cmp -s "$work/rain1.json" "$work/rain2.json" && python3 -c '
+import json, sys
+d = json.load(open(sys.argv[1]))
+counts = [o["components"]["ParticleEmitter"]["particleCount"] for o in d["objects"] if "ParticleEmitter" in o["components"]]
+sys.exit(0 if len(counts) == 2 and min(counts) > 20 else 1)' "$work/rain1.json"; then
+  echo "determinism: two runs of level 21 agree, rain and all"
+else echo "FAIL: two autopilot runs of level 21 differ, or it has no rain"; failures=$((failures + 1)); fi
+
 # Level 13 straight after level 12: the slow motions of level 12 leave the physics step longer
 # for the rest of the run, so that the spider thread pulls harder than in a fresh start.
 "$bin" --headless --autopilot --scene level12 --data-dir "$work/chain12" --frames 2500 --dump "$work/chain12.json" 2>/dev/null

@@ -4,7 +4,11 @@ into its scene: the level base's backdrop through the level's overrides, and eac
 object's tint beside it. Colours are "#rrggbbaa".
 
 Hazards (spikes, hammer heads, saws, chain weights) get a fill that stands out from the ground
-and the sky of their look, and a dark edge around the spikes, so that they read on any backdrop."""
+and the sky of their look, and a dark edge around the spikes, so that they read on any backdrop.
+
+Storm levels have rain and snow levels snow: two particle emitters each, a dense one behind
+the playfield (drawn before the ground, the hazards and the character) and a sparse, faint one
+in front of it, so that the weather reads without hiding what kills."""
 
 import templates
 
@@ -15,8 +19,10 @@ GROUPS = [(range(1, 6), "day"), (range(6, 11), "dusk"), (range(11, 16), "night")
 # sky: bottom and top colours of the gradient (None keeps the level base's warm dusk sky);
 # sun: tint, place in the view and size (None hides it); stars: how many; far: the distant
 # mountains; hill, tree, cloud: the scenery; ground, pin (hinge pins), spike and edge (spike
-# fill and outline), hazard (other deadly things), vignette: the edge darkening; captions
-# (optional): the colours of the level's number, name and how-to text at its start.
+# fill and outline), hazard (other deadly things), vignette: the edge darkening; rock: the
+# wrapping rope's rocks (outlined in the edge colour); captions (optional): the colours of the level's number, name and how-to text at its start; panel: the
+# pause, death and level-finished panels and the achievement banner (card, button, dimmed
+# backdrop), dark enough under white and gold text; weather (optional): its particle emitters.
 LOOKS = {
     "day": {
         "sky": ("#d9f1ffff", "#3f8fdcff"), "background": "#3f8fdcff",
@@ -24,6 +30,8 @@ LOOKS = {
         "far": "#8fb2d3ff", "hill": "#6a92b8ff", "tree": "#2f5a66ff", "cloud": "#ffffffc0",
         "ground": "#1d2b3aff", "pin": "#1d2b3aff", "spike": "#e9eef2ff", "edge": "#0c141dff",
         "hazard": "#33404fff", "vignette": "#00102a55",
+        "rock": "#4f6f8fff",
+        "panel": ("#1d3a5cff", "#2f5a88ff", "#0a1a2ec8"),
     },
     "dusk": {
         "sky": None, "background": "#2b1b45ff",
@@ -31,6 +39,8 @@ LOOKS = {
         "far": "#5a3a6cff", "hill": "#43305fff", "tree": "#3b2757ff", "cloud": "#ffffff30",
         "ground": "#1d1430ff", "pin": "#1d1430ff", "spike": "#ffb27aff", "edge": "#120a1eff",
         "hazard": "#1d1430ff", "vignette": "#000000aa",
+        "rock": "#5d4b7dff",
+        "panel": ("#2e2147ff", "#2e2147ff", "#0b0616cc"),
     },
     "night": {
         "sky": ("#23335eff", "#03061aff"), "background": "#03061aff",
@@ -38,6 +48,8 @@ LOOKS = {
         "far": "#1e2a50ff", "hill": "#1a2448ff", "tree": "#25325cff", "cloud": "#8aa0d022",
         "ground": "#060a1cff", "pin": "#c8d4ffff", "spike": "#b9c8ffff", "edge": "#02040cff",
         "hazard": "#8e9cc8ff", "vignette": "#000000bb",
+        "rock": "#2c3a66ff",
+        "panel": ("#101a3cff", "#25346aff", "#02040ed0"),
     },
     "dawn": {
         "sky": ("#ffc9a0ff", "#6f8fd0ff"), "background": "#6f8fd0ff",
@@ -45,6 +57,8 @@ LOOKS = {
         "far": "#b68aa6ff", "hill": "#8d6790ff", "tree": "#5d4470ff", "cloud": "#ffe4eea0",
         "ground": "#2a1d3cff", "pin": "#2a1d3cff", "spike": "#fff1e0ff", "edge": "#160e22ff",
         "hazard": "#3a2852ff", "vignette": "#2a002a66",
+        "rock": "#7a5a86ff",
+        "panel": ("#4a2c55ff", "#6a4274ff", "#1c0f24c8"),
     },
     "storm": {
         "sky": ("#6b7480ff", "#1a1f27ff"), "background": "#1a1f27ff",
@@ -52,6 +66,9 @@ LOOKS = {
         "far": "#4a525fff", "hill": "#3c4350ff", "tree": "#373f4bff", "cloud": "#151a22d0",
         "ground": "#0f1318ff", "pin": "#d8dde6ff", "spike": "#f2d36bff", "edge": "#07090cff",
         "hazard": "#c9a94cff", "vignette": "#000000c0",
+        "rock": "#4b5563ff",
+        "panel": ("#262d38ff", "#3e4857ff", "#07090cd0"),
+        "weather": "rain",
     },
     "snow": {
         "sky": ("#eef4faff", "#8daccbff"), "background": "#8daccbff",
@@ -61,6 +78,9 @@ LOOKS = {
         "hazard": "#24324aff", "vignette": "#1a2a4a44",
         # The pale sky needs dark captions.
         "captions": ("#b87800ff", "#1c2a44ff", "#0b5a86ff"),
+        "rock": "#6f86a6ff",
+        "panel": ("#2b3b52ff", "#46608aff", "#0b1220c0"),
+        "weather": "snow",
     },
     "night sky": {
         "sky": ("#3a1460ff", "#000004ff"), "background": "#000004ff",
@@ -68,8 +88,62 @@ LOOKS = {
         "far": "#22103eff", "hill": "#2a1650ff", "tree": "#341c5eff", "cloud": "#c08aff26",
         "ground": "#05020dff", "pin": "#f0d8ffff", "spike": "#ffb3d9ff", "edge": "#020006ff",
         "hazard": "#e08ac0ff", "vignette": "#000000c0",
+        "rock": "#4a2a78ff",
+        "panel": ("#24103eff", "#3e1f66ff", "#020006d0"),
     },
 }
+
+
+# The weather's emitters (ParticleEmitter keys), children of the camera: the emitters keep their
+# area around the camera's view themselves. Rain falls slanted against the run; snow drifts.
+_RAIN = {"sprite": "raindrop", "alignToVelocity": True, "direction": -104, "spread": 2, "speedSpread": 0.15,
+         "sizeSpread": 0.3, "fade": 0.15, "area": [30, 16]}
+_SNOW = {"sprite": "snowflake", "direction": -98, "spread": 12, "speedSpread": 0.3, "sizeSpread": 0.4,
+         "fade": 0.15, "area": [30, 16]}
+WEATHER = {
+    "rain": [
+        ("RainBehind", "Middle", {**_RAIN, "color": "#b8c6d866", "rate": 320, "maxParticles": 500, "lifetime": 1.2,
+                                  "speed": 17, "size": [0.05, 0.55], "seed": 21}),
+        ("RainInFront", "Foreground", {**_RAIN, "color": "#dfe8f250", "rate": 60, "maxParticles": 120,
+                                       "lifetime": 0.9, "speed": 24, "direction": -106, "size": [0.07, 0.9],
+                                       "seed": 22}),
+    ],
+    "snow": [
+        ("SnowBehind", "Middle", {**_SNOW, "color": "#ffffffb0", "rate": 45, "maxParticles": 500, "lifetime": 9,
+                                  "speed": 1.1, "size": [0.2, 0.2], "sway": 0.5, "swayFrequency": 0.25,
+                                  "seed": 31}),
+        ("SnowInFront", "Foreground", {**_SNOW, "color": "#ffffffd0", "rate": 10, "maxParticles": 100,
+                                       "lifetime": 7, "speed": 2.0, "direction": -100, "size": [0.34, 0.34],
+                                       "sway": 0.8, "swayFrequency": 0.2, "seed": 32}),
+    ],
+}
+
+
+def _weather(kind):
+    return [{"name": name, "position": [0, 0, 10], "components": [
+        {"type": "ParticleEmitter", "sortingLayer": layer, "sortingOrder": 20, **keys}]}
+            for name, layer, keys in WEATHER[kind]]
+
+
+# The level base's panel colours (templates.hud), which a look changes only where it differs.
+BASE_PANEL = (templates.PANEL, templates.INK_SOFT, templates.DIM)
+
+
+def _panels(card, button, dim):
+    """The pause, death and level-finished panels and the achievement banner in these colours."""
+    out = {}
+    image = lambda color: {"components": [{"type": "Image", "color": color}]}  # noqa: E731
+    if dim != BASE_PANEL[2]:
+        out["HUD/PausePanel"] = image(dim)
+        out["HUD/DeathPanel"] = image(dim[:7] + "b0")  # a lighter dim, as in the level base
+    if button != BASE_PANEL[1]:
+        for b in ("ResumeButton", "RestartButton", "HomeButton"):
+            out[f"HUD/PausePanel/{b}"] = image(button)
+        out["HUD/DeathPanel/TryAgainButton"] = image(button)
+    if card != BASE_PANEL[0]:
+        out["HUD/LevelFinishedPanel"] = image(card)
+        out["HUD/AchievementBanner/AchievementBannerPanel"] = image(card)
+    return out
 
 
 def look_of(number):
@@ -107,7 +181,10 @@ def base_overrides(name):
         "Main Camera/Vignette": _renderer(look["vignette"]),
         "FarHills": _renderer(look["far"]),
     }
+    out.update(_panels(*look["panel"]))
     children = _stars(look["stars"], seed=len(name) * 7919)
+    if "weather" in look:
+        children += _weather(look["weather"])
     if look["sky"]:
         bottom, top = look["sky"]
         # A plain square in the bottom colour under a fade to the top colour.
@@ -169,6 +246,8 @@ def object_tint(template, name):
         return {"overrides": {"Blade": _renderer(look["hazard"])}}
     if template == "WallDetect" and look["ground"] != templates.INK:
         return {"components": [{"type": "WallDetect", "firefly": f"FireFlies StartWall {_key(name)}"}]}
+    if template == "RopeRock":
+        return {**_renderer(look["rock"]), "overrides": {"Edge": _renderer(look["edge"])}}
     if template == "Chain":
         return {"overrides": {"Weight": _renderer(look["hazard"])}}
     return {}

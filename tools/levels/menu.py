@@ -120,9 +120,9 @@ def shop_tab_button(name, caption, x, operation):
 
 
 def look_card(k, skin):
-    name, price, color, extra = skin
+    name, price, color, extra, figure_sprite, _ = skin
     x = -540 + k * 360
-    figure = [ui("Figure", [0.5, 0.5], [0, 0], [150, 150], image("character", color))]
+    figure = [ui("Figure", [0.5, 0.5], [0, 0], [150, 150], image(figure_sprite, color))]
     if extra == "SkinHalo":
         figure.append(ui("Halo", [0.5, 0.5], [0, 90], [110, 36], image("ring", "#9ff8ffdd")))
     if extra == "SkinCrown":

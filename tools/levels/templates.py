@@ -12,6 +12,10 @@ with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "
 # --- Palette: dusk sky, dark silhouettes, warm gold and cool cyan accents -----------------------
 INK = "#1d1430ff"        # silhouettes: ground, hazards, character
 INK_SOFT = "#2e2147ff"
+# Cards over the playfield (the level-finished panel, the achievement banner) are opaque: the world
+# never shows through the interface. The pause and death panels dim the level under them.
+PANEL = INK_SOFT
+DIM = "#0b0616cc"
 GOLD = "#ffc83dff"
 CYAN = "#52f2ffff"
 WHITE = "#fff8eeff"
@@ -32,12 +36,15 @@ COIN_GOAL = 1000
 HALFWAY_LEVEL = 16
 
 # --- The character's looks, in the order of the save record's `players`: name, price in coins,
-# tint, and the extra piece it wears (a child of the character's sprite, or None) -------------------
+# tint, the extra piece it wears (a child of the character's sprite, or None), the sprite (the
+# bright looks take the light silhouette, which shows their tint; the dark one would swallow it)
+# and the colour of its after-images ------------------------------------------------------------------
+GHOST_GLOW = "#52f2ff50"
 SKINS = [
-    ("Shade", 0, INK, None),
-    ("Ember", 150, "#ff6a3dff", None),
-    ("Tide", 250, "#3dc8ffff", "SkinHalo"),
-    ("Royal", 500, GOLD, "SkinCrown"),
+    ("Shade", 0, INK, None, "character", GHOST_GLOW),
+    ("Ember", 150, "#ff6a3dff", None, "character_light", "#ff7a3a58"),
+    ("Tide", 250, "#3dc8ffff", "SkinHalo", "character_light", "#3dc8ff58"),
+    ("Royal", 500, GOLD, "SkinCrown", "character_light", "#ffc83d58"),
 ]
 
 
@@ -171,7 +178,7 @@ def hud():
                children=[ui("Label", [0.5, 0.5], [0, 0], [260, 120], text("Hold to fly", 40))]),
             # After repeated deaths the level waits here instead of starting again at once (under the
             # pause panel, which may still open over it).
-            ui("DeathPanel", [0, 0], [0, 0], [0, 0], image("square", "#0b0616b0"), anchor_max=[1, 1], active=False,
+            ui("DeathPanel", [0, 0], [0, 0], [0, 0], image("square", DIM[:7] + "b0"), anchor_max=[1, 1], active=False,
                ignore_safe_area=True,
                children=[
                    ui("Title", [0.5, 0.5], [0, 170], [1400, 140], text("Stuck here?", 100)),
@@ -183,7 +190,7 @@ def hud():
                       button(call(gc, gc, "TryAgain"), shortcuts=["Cancel"]),
                       children=[ui("Label", [0.5, 0.5], [0, 0], [420, 130], text("Try again", 56))]),
                ]),
-            ui("PausePanel", [0, 0], [0, 0], [0, 0], image("square", "#0b0616cc"), anchor_max=[1, 1], active=False,
+            ui("PausePanel", [0, 0], [0, 0], [0, 0], image("square", DIM), anchor_max=[1, 1], active=False,
                ignore_safe_area=True,
                children=[
                    ui("Title", [0.5, 0.5], [0, 150], [900, 160], text("Paused", 110)),
@@ -198,7 +205,7 @@ def hud():
                ]),
             ui("DemoBanner", [0.5, 1], [0, -220], [1100, 90], image("rounded_rect", "#00000088"), active=False,
                children=[ui("Label", [0.5, 0.5], [0, 0], [1100, 90], text("DEMONSTRATION - tap to play", 48, CYAN))]),
-            ui("LevelFinishedPanel", [0.5, 0.5], [0, -40], [980, 640], image("rounded_rect", "#2e2147f2"),
+            ui("LevelFinishedPanel", [0.5, 0.5], [0, -40], [980, 640], image("rounded_rect", PANEL),
                active=False,
                children=[
                    ui("Title", [0.5, 0.5], [0, 210], [900, 130], text("Level complete", 88, GOLD)),
@@ -266,8 +273,10 @@ def character():
                 {"type": "SpriteRenderer", "sprite": "character", "size": [1.2, 1.2], "color": INK, "sortingOrder": 20},
                 {"type": "Animator", "controller": "CharacterPoses"},
                 {"type": "Ghost", "ghostDelay": 0.12, "ghost": "Ghost", "flippedGhost": "GhostLeft"},
-                {"type": "PlayerSkin", "sr": "Player/Sprite", "colors": [color for _, _, color, _ in SKINS],
-                 "extras": [f"Player/Sprite/{extra}" if extra else None for _, _, _, extra in SKINS]}],
+                {"type": "PlayerSkin", "sr": "Player/Sprite", "colors": [skin[2] for skin in SKINS],
+                 "extras": [f"Player/Sprite/{skin[3]}" if skin[3] else None for skin in SKINS],
+                 "sprites": [skin[4] for skin in SKINS], "ghost": "Player/Sprite",
+                 "ghostColors": [skin[5] for skin in SKINS]}],
              "children": [
                  sprite("SkinHalo", "ring", [0.9, 0.3], "#9ff8ffdd", order=21, position=[0, 0.78], additive=True)
                  | {"active": False},
@@ -548,7 +557,7 @@ def scenery(name, sprite_name, size, color, layer="Middle", z=5, drift=0.0, rise
 def ghost(name, flipped):
     """An after-image of the character; Ghost gives it the character's current sprite."""
     return {"name": name, "components": [
-        {"type": "SpriteRenderer", "sprite": "character", "size": [1.2, 1.2], "color": "#52f2ff50", "sortingOrder": 18,
+        {"type": "SpriteRenderer", "sprite": "character", "size": [1.2, 1.2], "color": GHOST_GLOW, "sortingOrder": 18,
          "flipX": flipped, "additive": True}]}
 
 
@@ -568,7 +577,7 @@ def achievement_banner():
     return ui("AchievementBanner", [1, 1], [-480, -200], [0, 0],
               {"type": "AchievementBanner", "banner": "AchievementBannerPanel", "titleText": "AchievementBannerTitle",
                "showSeconds": 2.5},
-              children=[ui("AchievementBannerPanel", [0.5, 0.5], [0, 0], [820, 140], image("rounded_rect", "#2e2147f2"),
+              children=[ui("AchievementBannerPanel", [0.5, 0.5], [0, 0], [820, 140], image("rounded_rect", PANEL),
                            active=False, children=[
                                ui("Badge", [0.5, 0.5], [-350, 0], [100, 100], image("star", GOLD)),
                                ui("Caption", [0.5, 0.5], [60, 34], [700, 50],

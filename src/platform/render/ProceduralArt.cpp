@@ -47,17 +47,17 @@ void Coin(ArtCanvas& a) {
          Color{1, 1, 0.9f, 0.45f});
 }
 
-void Character(ArtCanvas& a) {
+void Character(ArtCanvas& a, Color body, Color scarf, Color eyes) {
   const Vec2 c = a.center();
-  // Legs, body and head in one dark silhouette; two cyan eyes and a scarf carry the accent colour.
-  a.Fill([&](Vec2 p) { return C::Segment(p, c + Vec2{-14, -30}, c + Vec2{-16, -58}, 7); }, kBody);
-  a.Fill([&](Vec2 p) { return C::Segment(p, c + Vec2{14, -30}, c + Vec2{18, -58}, 7); }, kBody);
-  a.Fill([&](Vec2 p) { return C::Box(p, c + Vec2{0, -6}, {30, 32}, 22); }, kBody);
-  a.Fill([&](Vec2 p) { return C::Circle(p, c + Vec2{2, 30}, 28); }, kBody);
-  a.Fill([&](Vec2 p) { return C::Box(p, c + Vec2{0, 6}, {31, 5}, 4); }, palette::kEnergy);
-  a.Fill([&](Vec2 p) { return C::Segment(p, c + Vec2{-26, 6}, c + Vec2{-52, 16}, 4.5f); }, palette::kEnergy);
-  a.Fill([&](Vec2 p) { return C::Box(p, c + Vec2{10, 32}, {5, 8}, 5); }, kGlowEye);
-  a.Fill([&](Vec2 p) { return C::Box(p, c + Vec2{24, 32}, {4, 7}, 4); }, kGlowEye);
+  // Legs, body and head in one silhouette; two eyes and a scarf carry the accent colour.
+  a.Fill([&](Vec2 p) { return C::Segment(p, c + Vec2{-14, -30}, c + Vec2{-16, -58}, 7); }, body);
+  a.Fill([&](Vec2 p) { return C::Segment(p, c + Vec2{14, -30}, c + Vec2{18, -58}, 7); }, body);
+  a.Fill([&](Vec2 p) { return C::Box(p, c + Vec2{0, -6}, {30, 32}, 22); }, body);
+  a.Fill([&](Vec2 p) { return C::Circle(p, c + Vec2{2, 30}, 28); }, body);
+  a.Fill([&](Vec2 p) { return C::Box(p, c + Vec2{0, 6}, {31, 5}, 4); }, scarf);
+  a.Fill([&](Vec2 p) { return C::Segment(p, c + Vec2{-26, 6}, c + Vec2{-52, 16}, 4.5f); }, scarf);
+  a.Fill([&](Vec2 p) { return C::Box(p, c + Vec2{10, 32}, {5, 8}, 5); }, eyes);
+  a.Fill([&](Vec2 p) { return C::Box(p, c + Vec2{24, 32}, {4, 7}, 4); }, eyes);
 }
 
 // A horizontally seamless ridge line: heights are sums of whole periods across the cell.
@@ -200,7 +200,10 @@ std::vector<Cell> Cells() {
            return Color{1, 1, 1, t * t * (3 - 2 * t)};
          });
        }},
-      {"character", 128, 128, Character},
+      // The dark silhouette with cyan eyes, and a light one that takes a tint's colour (the
+      // character's bright looks): its scarf a shade of the tint, its eyes dark.
+      {"character", 128, 128, [](ArtCanvas& a) { Character(a, kBody, palette::kEnergy, kGlowEye); }},
+      {"character_light", 128, 128, [](ArtCanvas& a) { Character(a, Grey(0.96f), Grey(0.55f), kBody); }},
       {"coin", 128, 128, Coin},
       {"circle", 128, 128, [](ArtCanvas& a) { a.Fill([&](Vec2 p) { return C::Circle(p, a.center(), 60); }, kWhite); }},
       {"soft_circle", 128, 128, [](ArtCanvas& a) { a.Glow(a.center(), 64, kWhite, 2); }},
@@ -298,6 +301,15 @@ std::vector<Cell> Cells() {
            const float body = std::max(C::Box(p, {64, 44}, {40, 32}, 8), -C::Circle(p, {64, 48}, 8));
            return std::min({shackle, legs, body});
          }, kWhite);
+       }},
+      // Weather: a rain streak, bright at its head (the sprite's top) and fading along its tail, and a snowflake.
+      {"raindrop", 16, 64, [](ArtCanvas& a) {
+         a.Fill([](Vec2 p) { return C::Segment(p, {8, 5}, {8, 59}, 2.5f); },
+                [](Vec2 p) { return Grey(1, Lerp(0.15f, 1.0f, Clamp((p.y - 5) / 54, 0, 1))); });
+       }},
+      {"snowflake", 32, 32, [](ArtCanvas& a) {
+         a.Glow(a.center(), 16, Grey(1, 0.55f), 2);
+         a.Fill([&](Vec2 p) { return C::Circle(p, a.center(), 6); }, kWhite);
        }},
       {"square", 32, 32, [](ArtCanvas& a) { a.Fill([&](Vec2 p) { return C::Box(p, a.center(), {16, 16}); }, kWhite); }},
   };

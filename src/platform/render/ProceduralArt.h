@@ -9,7 +9,8 @@
 //
 // Sprites: square, circle, soft_circle, triangle, spike, spikes, spikes_edge, rounded_rect, ring, star, coin,
 // coin_big, hinge, hinge_crack1, hinge_crack2, blade (alias gear), hammer, cannon, bullet,
-// character, character_head, character_body, character_arm, character_leg, eye, cloud,
+// character (dark), character_light (takes its tint), character_head, character_body, character_arm,
+// character_leg, eye, cloud, raindrop, snowflake,
 // mountain, hill, trees, gradient_sky, sky_fade, sun, firefly, energy, ground, platform, flag, heart,
 // arrow, lock, sparkle, vignette.
 #include "platform/core/Math.h"

@@ -119,6 +119,20 @@ TEST(SkinShop, BuysALookWithCoinsWearsItAndALevelDrawsIt) {
   ASSERT_NE(skin, nullptr);
   EXPECT_EQ(skin->look(), 1);
   EXPECT_EQ(skin->sr.Get()->color, skin->colors.at(1));
+  EXPECT_EQ(skin->sr.Get()->sprite, skin->sprites.at(1));
+  EXPECT_NE(skin->sprites.at(1), skin->sprites.at(0)) << "a bright look takes the light silhouette";
+  // The after-images left behind wear the look's colour and the silhouette it shows.
+  run.Frames(30);
+  int afterImages = 0;
+  for (GameObject* o : run.world().AllObjects()) {
+    if (o->name != "Ghost" && o->name != "GhostLeft") continue;
+    const SpriteRenderer* r = o->GetComponent<SpriteRenderer>();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->color, skin->ghostColors.at(1));
+    EXPECT_EQ(r->sprite, skin->sprites.at(1));
+    ++afterImages;
+  }
+  EXPECT_GT(afterImages, 0);
 }
 
 TEST(PlayerSkin, WearsOnlyAnOwnedLookTheSceneKnows) {

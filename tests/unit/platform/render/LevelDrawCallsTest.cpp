@@ -28,8 +28,9 @@ std::string Describe(const DrawList& list) {
 TEST(LevelFrame, StaysWithinTheDrawCallBudgetWithTextOnScreen) {
   Log::SetEcho(false);
   auto assets = std::make_shared<Assets>(TETHER_TEST_ASSETS);
-  // The first level (HUD, finish panel), a hinge-hook level and one of the last, longest ones.
-  for (const char* level : {"level01", "level07", "level31"}) {
+  // The first level (HUD, finish panel), a hinge-hook level, a level in the rain and one in the
+  // snow (their weather's particles), and one of the last, longest ones.
+  for (const char* level : {"level01", "level07", "level23", "level28", "level31"}) {
     SCOPED_TRACE(level);
     TempDirectory data;
     test::LevelPlaythrough play(assets, level, data.path.string(), test::LevelPlaythrough::Sounds::Ahead);

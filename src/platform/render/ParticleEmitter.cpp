@@ -1,0 +1,202 @@
+#include "platform/render/ParticleEmitter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/TextureStore.h"
+#include "platform/scene/TypeRegistry.h"
+
+namespace tether {
+
+namespace {
+constexpr float kTwoPi = 6.28318530718f;
+constexpr NumberRange kCount{0, ParticleEmitter::kParticleLimit, "particles"};
+constexpr NumberRange kRate{0, 1e5f, "per second"};
+constexpr NumberRange kSeconds{0, 1e4f, "seconds"};
+constexpr NumberRange kShare{0, 1, ""};
+constexpr NumberRange kSpeed{-1e4f, 1e4f, "metres/s"};
+}  // namespace
+
+float ParticleEmitter::Wrap(float value, float period) { return value - period * std::floor(value / period); }
+
+float ParticleEmitter::LargestExtent() const { return std::max(std::abs(size.x), std::abs(size.y)) * (1 + sizeSpread); }
+
+Vec2 ParticleEmitter::AreaCenter() const {
+  const Camera* camera = gameObject() ? Camera::MainOf(world()) : nullptr;
+  return (camera ? camera->center() : transform().position().xy()) + offset;
+}
+
+Vec2 ParticleEmitter::AreaSize() const {
+  Vec2 s{std::max(area.x, 0.01f), std::max(area.y, 0.01f)};
+  if (const Camera* camera = gameObject() ? Camera::MainOf(world()) : nullptr) {
+    const Vec2 view = camera->halfSize() * 2.0f;
+    const float pad = 2 * LargestExtent();
+    s = {std::max(s.x, view.x + pad), std::max(s.y, view.y + pad)};
+  }
+  return s;
+}
+
+void ParticleEmitter::Start() {
+  random_.Seed(static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed)));
+  particles_.clear();
+  limit_ = static_cast<std::size_t>(std::clamp(maxParticles, 0, kParticleLimit));
+  particles_.reserve(limit_);
+  owed_ = 0;
+  if (!prewarm || !emitting || lifetime <= 0) return;
+  // As many as a long run keeps alive, at ages spread over a life.
+  const auto steady = static_cast<std::size_t>(std::clamp(rate * lifetime, 0.0f, static_cast<float>(limit_)));
+  const Vec2 c = AreaCenter(), s = AreaSize();
+  for (std::size_t i = 0; i < steady; ++i) Spawn(random_.Value() * lifetime, c, s);
+}
+
+void ParticleEmitter::Spawn(float age, Vec2 c, Vec2 s) {
+  if (particles_.size() >= limit_) return;  // the buffer never grows during play
+  Particle p;
+  p.position = {c.x + (random_.Value() - 0.5f) * s.x, c.y + (random_.Value() - 0.5f) * s.y};
+  const float heading = (direction + random_.Range(-spread, spread)) * kDegToRad;
+  const float v = speed * (1 + random_.Range(-speedSpread, speedSpread));
+  p.velocity = {std::cos(heading) * v, std::sin(heading) * v};
+  p.life = std::max(lifetime * (1 + random_.Range(-lifetimeSpread, lifetimeSpread)), 1e-3f);
+  p.age = std::min(age, p.life);
+  p.scale = 1 + random_.Range(-sizeSpread, sizeSpread);
+  p.phase = random_.Value() * kTwoPi;
+  // The sprite's up (+y) turned onto the motion: a rotation by the heading less 90 degrees.
+  const float turn = alignToVelocity && v != 0 ? std::atan2(p.velocity.y, p.velocity.x) - kTwoPi / 4 : 0;
+  p.cos = std::cos(turn);
+  p.sin = std::sin(turn);
+  // Particles born part-way through their life (prewarm) have already moved that far.
+  p.position += p.velocity * p.age;
+  particles_.push_back(p);
+}
+
+void ParticleEmitter::Update() { Advance(world().clock().deltaTime()); }
+
+void ParticleEmitter::Advance(float seconds) {
+  if (seconds <= 0) return;  // paused: everything stands still
+  for (std::size_t i = 0; i < particles_.size();) {
+    Particle& p = particles_[i];
+    p.age += seconds;
+    if (p.age >= p.life) {
+      p = particles_.back();  // order does not matter; the swap keeps the buffer dense
+      particles_.pop_back();
+      continue;
+    }
+    p.position += p.velocity * seconds;
+    if (sway != 0) p.position.x += sway * std::sin(kTwoPi * swayFrequency * p.age + p.phase) * seconds;
+    ++i;
+  }
+  if (!emitting || lifetime <= 0) {
+    owed_ = 0;
+    return;
+  }
+  owed_ += rate * seconds;
+  if (owed_ < 1) return;
+  const Vec2 c = AreaCenter(), s = AreaSize();
+  for (; owed_ >= 1; owed_ -= 1) Spawn(0, c, s);  // past the buffer's end the excess is dropped
+}
+
+Vec2 ParticleEmitter::DrawnPosition(int i) const {
+  const Vec2 s = AreaSize();
+  const Vec2 lo = AreaCenter() - s * 0.5f;
+  const Vec2 p = particles_[static_cast<std::size_t>(i)].position;
+  return {lo.x + Wrap(p.x - lo.x, s.x), lo.y + Wrap(p.y - lo.y, s.y)};
+}
+
+bool ParticleEmitter::Bounds(Vec2& min, Vec2& max) const {
+  if (particles_.empty() || color.a <= 0) return false;
+  const Vec2 half = AreaSize() * 0.5f, c = AreaCenter();
+  min = c - half;
+  max = c + half;
+  return true;
+}
+
+void ParticleEmitter::Draw(RenderContext& ctx) {
+  if (resolvedStore_ != &ctx.textures || resolvedName_ != sprite) {
+    resolvedStore_ = &ctx.textures;
+    resolvedName_ = sprite;
+    resolved_ = ctx.textures.FindSprite(sprite);
+    if (!resolved_ && !sprite.empty()) Log::Warning("no sprite named \"" + sprite + "\"");
+  }
+  const Sprite* s = resolved_ ? resolved_ : ctx.white;
+  if (!s || particles_.empty()) return;
+  const Vec2 areaSize = AreaSize();
+  const Vec2 lo = AreaCenter() - areaSize * 0.5f;
+  const float reach = LargestExtent();
+  const Vec2 seenMin = ctx.viewMin - Vec2{reach, reach}, seenMax = ctx.viewMax + Vec2{reach, reach};
+  const Vec2 uvs[4] = {
+      {s->uvMin.x, s->uvMax.y}, {s->uvMax.x, s->uvMax.y}, {s->uvMax.x, s->uvMin.y}, {s->uvMin.x, s->uvMin.y}};
+  const MaterialId material = additive ? kAdditive : kAlphaBlend;
+  const float fadeShare = std::max(fade, 1e-4f);
+  for (const Particle& p : particles_) {
+    const Vec2 at{lo.x + Wrap(p.position.x - lo.x, areaSize.x), lo.y + Wrap(p.position.y - lo.y, areaSize.y)};
+    if (at.x < seenMin.x || at.x > seenMax.x || at.y < seenMin.y || at.y > seenMax.y) continue;
+    const float t = p.age / p.life;
+    const float alpha = Clamp(std::min(t, 1 - t) / fadeShare, 0, 1);
+    if (alpha <= 0) continue;
+    const Vec2 h{size.x * p.scale * 0.5f, size.y * p.scale * 0.5f};
+    const Vec2 ax{h.x * p.cos, h.x * p.sin}, ay{-h.y * p.sin, h.y * p.cos};
+    const Vec2 corners[4] = {at - ax - ay, at + ax - ay, at + ax + ay, at - ax + ay};
+    ctx.list.AddQuad(DrawSpace::World, sortingLayer, sortingOrder, s->texture, corners, uvs,
+                     {color.r, color.g, color.b, color.a * alpha}, material);
+  }
+}
+
+TETHER_REGISTER(
+    ParticleEmitter, "ParticleEmitter",
+    .About("Rain, snow and other specks around the main camera: sprites of the atlas born at `rate` anywhere "
+           "in `area` (which wraps round, so the specks keep up with the camera), each flying straight at "
+           "`speed` along `direction` ± `spread`, fading in and out. Draws in the world's batch; its own "
+           "`seed` keeps headless runs the same.")
+        .Field("sprite", &ParticleEmitter::sprite)
+        .Doc("sprite name of one particle")
+        .Field("color", &ParticleEmitter::color)
+        .Doc("tint and opacity")
+        .Field("additive", &ParticleEmitter::additive)
+        .Doc("adds light instead of covering")
+        .Field("rate", &ParticleEmitter::rate, kRate)
+        .Doc("particles born per second of game time")
+        .Field("maxParticles", &ParticleEmitter::maxParticles, kCount)
+        .Doc("the most alive at once (the buffer, sized when the emitter starts)")
+        .Field("lifetime", &ParticleEmitter::lifetime, kSeconds)
+        .Doc("seconds of game time a particle lives")
+        .Field("lifetimeSpread", &ParticleEmitter::lifetimeSpread, kShare)
+        .Doc("each life is lifetime times 1 plus or minus this, at random")
+        .Field("speed", &ParticleEmitter::speed, kSpeed)
+        .Doc("world units per second")
+        .Field("speedSpread", &ParticleEmitter::speedSpread, kShare)
+        .Doc("each speed is speed times 1 plus or minus this, at random")
+        .Field("direction", &ParticleEmitter::direction, numbers::kAngle)
+        .Doc("degrees counter-clockwise from +x; -90 falls straight down")
+        .Field("spread", &ParticleEmitter::spread, numbers::kAngle)
+        .Doc("degrees either side of direction, at random")
+        .Field("size", &ParticleEmitter::size, numbers::kLength)
+        .Doc("[w, h] world units of one particle")
+        .Field("sizeSpread", &ParticleEmitter::sizeSpread, kShare)
+        .Doc("each size is size times 1 plus or minus this, at random")
+        .Field("alignToVelocity", &ParticleEmitter::alignToVelocity)
+        .Doc("the sprite's up points along its motion (rain streaks)")
+        .Field("sway", &ParticleEmitter::sway, kSpeed)
+        .Doc("world units per second of sideways drift at its strongest (snow)")
+        .Field("swayFrequency", &ParticleEmitter::swayFrequency, numbers::kFrequency)
+        .Doc("sways per second")
+        .Field("fade", &ParticleEmitter::fade, kShare)
+        .Doc("share of the life spent fading in, and the same fading out")
+        .Field("area", &ParticleEmitter::area, numbers::kLength)
+        .Doc("[w, h] world units around the main camera's centre; grown to cover the view")
+        .Field("offset", &ParticleEmitter::offset, numbers::kPosition)
+        .Doc("[x, y] world units from the camera's centre to the area's")
+        .Field("seed", &ParticleEmitter::seed)
+        .Doc("seed of the emitter's own random source")
+        .Field("prewarm", &ParticleEmitter::prewarm)
+        .Doc("starts with the area already full")
+        .Field("emitting", &ParticleEmitter::emitting)
+        .Doc("false: none are born; the living ones age out")
+        .Field<SortingLayer>("sortingLayer", &ParticleEmitter::sortingLayer)
+        .Field<int>("sortingOrder", &ParticleEmitter::sortingOrder)
+        .StateFn("particleCount", [](const ParticleEmitter& e) { return e.particleCount(); }));
+
+}  // namespace tether

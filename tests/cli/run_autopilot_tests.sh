@@ -85,6 +85,17 @@ if d["scene"]["index"] != 14 or d["prefs"].get("levelAt") != 14 or step <= 0.020
 print("levels 12 and 13 in a row: both finished, the step at the end %.3f s" % step)
 PY
 
+# Level 19 straight after level 18: its long rows of spikes at the step the big coin leaves.
+"$bin" --headless --autopilot --scene level18 --data-dir "$work/chain18" --frames 7300 --dump "$work/chain18.json" 2>/dev/null
+python3 - "$work/chain18.json" <<'PY' || failures=$((failures + 1))
+import json, sys
+d = json.load(open(sys.argv[1]))
+if d["prefs"].get("levelAt", 0) < 20 or d["fixedDeltaTime"] <= 0.0201:
+    print("FAIL: levels 18 and 19 in a row: levelAt %s, in %s, step %s" % (d["prefs"].get("levelAt"), d["scene"], d["fixedDeltaTime"]))
+    sys.exit(1)
+print("levels 18 and 19 in a row: both finished at a %.3f s step" % d["fixedDeltaTime"])
+PY
+
 # Level 12 straight after level 11: its pulls throw the character high over the finish line;
 # the finish still starts and ends (the level is not held at its bound for ever).
 "$bin" --headless --autopilot --scene level11 --data-dir "$work/chain11" --frames 4500 --dump "$work/chain11.json" 2>/dev/null

@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -32,6 +33,7 @@ namespace {
 
 constexpr float kGrabRange = 11.0f;     // metres: hinges farther than this are not worth a press
 constexpr float kBodyMargin = 0.55f;    // the character's half size plus a little room
+constexpr float kGrazeRoom = 0.15f;     // metres kept between the character's own box and a hazard's
 constexpr float kDashReach = 7.0f;      // metres ahead that a dash covers comfortably
 constexpr float kShieldReach = 2.0f;    // metres ahead at which a bought shield goes up
 constexpr int kMaxHoldFrames = 60 * 6;  // let go after six seconds whatever happens
@@ -99,16 +101,18 @@ void Autopilot::Release(Input& input) {
 }
 
 bool Autopilot::ThrowIsSafe(const Rigidbody2D& body, Vec2 velocity, const std::vector<Box>& hazards,
-                            const std::vector<Vec2>& hinges, float gripReach) const {
+                            const std::vector<Vec2>& hinges, float gripReach, std::optional<Vec2> from,
+                            float landingRoom) const {
   const float reach = gripReach < 0 ? kGrabRange * 0.8f : gripReach;
   const int ground = LayerMask::GetMask({"Ground"});
   PathPrediction ask;
   ask.seconds = 4;
   ask.step = kPredictStep;
+  ask.position = from;
   ask.velocity = velocity;
   ask.keepJoints = false;  // a release lets go of the hinge
   const std::vector<Vec2> path = Physics2D::PredictPath(body, ask);
-  Vec2 p = body.position();
+  Vec2 p = from.value_or(body.position());
   for (std::size_t i = 0; i < path.size(); ++i) {
     const Vec2 next = path[i];
     const bool falling = next.y < p.y;
@@ -116,7 +120,7 @@ bool Autopilot::ThrowIsSafe(const Rigidbody2D& body, Vec2 velocity, const std::v
     // Landing on ground is safe when no hazard sits where the run continues.
     if (falling && Physics2D::Raycast(p, next - p, (next - p).Magnitude() + kBodyMargin, ground)) {
       for (const Box& b : hazards) {
-        if (b.max.x > next.x && b.min.x < next.x + 2.0f && b.max.y > next.y - 1.0f && b.min.y < next.y + 1.5f) {
+        if (b.max.x > next.x && b.min.x < next.x + landingRoom && b.max.y > next.y - 1.0f && b.min.y < next.y + 1.5f) {
           return false;
         }
       }
@@ -371,11 +375,25 @@ void Autopilot::Decide(Input& input, Vec2 screenSize) {
   if (UseShield(input, p, hazards)) return;
 
   if (swing_) {
-    const PilotSight sight{world_, p, v, hazards,
+    // The character's own half size, for a close check of a path that grazes a hazard.
+    Vec2 half{kBodyMargin, kBodyMargin};
+    if (const Collider2D* own = player->gameObject()->GetComponent<Collider2D>()) {
+      if (const std::optional<Bounds2D> b = Physics2D::Bounds(*own)) half = (b->max - b->min) * 0.5f;
+    }
+    const PilotSight sight{world_, body, p, v, hazards,
                            [&](Vec2 velocity, const std::vector<Vec2>& grips, float reach) {
                              return ThrowIsSafe(body, velocity, hazards, grips, reach);
                            },
-                           [&](float seconds) { return SwingIsClear(body, nullptr, hazards, seconds); }};
+                           [&](Vec2 from, Vec2 velocity, const std::vector<Vec2>& grips, float reach, float room) {
+                             return ThrowIsSafe(body, velocity, hazards, grips, reach, from, room);
+                           },
+                           [&](float seconds) { return SwingIsClear(body, nullptr, hazards, seconds); },
+                           [&](Vec2 point) {
+                             return std::any_of(hazards.begin(), hazards.end(), [&](const Box& b) {
+                               return std::abs(point.x - (b.min.x + b.max.x) / 2) < (b.max.x - b.min.x) / 2 + half.x + kGrazeRoom &&
+                                      std::abs(point.y - (b.min.y + b.max.y) / 2) < (b.max.y - b.min.y) / 2 + half.y + kGrazeRoom;
+                             });
+                           }};
     swing_->Think(input, sight);
     return;
   }

@@ -16,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -62,8 +63,11 @@ class Autopilot {
   void Release(Input& input);
   /// `gripReach`: how near a grip ahead a fall must come to count as caught (metres; below 0,
   /// the grappling hook's reach).
+  /// `from`: where the throw starts, if not where the body is now; `landingRoom`: metres of
+  /// ground without a hazard that a landing needs ahead.
   bool ThrowIsSafe(const Rigidbody2D& body, Vec2 velocity, const std::vector<Box>& hazards,
-                   const std::vector<Vec2>& hinges, float gripReach = -1) const;
+                   const std::vector<Vec2>& hinges, float gripReach = -1,
+                   std::optional<Vec2> from = std::nullopt, float landingRoom = 2.0f) const;
   std::vector<Box> Hazards() const;
   bool ClickContinue(Input& input);
   /// In a scene without a character (the main menu): closes a shop that opened by itself, opens

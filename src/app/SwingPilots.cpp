@@ -13,6 +13,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/physics/DistanceJoint2D.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
@@ -131,7 +132,12 @@ class RopePilot final : public SwingPilot {
   RopeSystem* rope_;
 };
 
-// --- The spider thread: tap the red target ahead when a hazard comes, let the pull carry ------
+// --- The spider thread: tap a red target ahead when a hazard comes, cut the pull where the ----
+// throw it leaves lands safely. The pull is a spring toward the tip, added once a frame and taken
+// by the physics steps: how hard it pushes depends on the step length, which slow motions change
+// for the rest of the run. So the pilot foresees each pull as the physics would play it now,
+// and picks the moment to end it (a shot away from every target) from the whole range of moments
+// whose throw lands clear, in the middle of it, where a little error costs nothing.
 class SpiderPilot final : public SwingPilot {
  public:
   explicit SpiderPilot(SpiderRope& rope) : rope_(&rope) {}
@@ -142,19 +148,36 @@ class SpiderPilot final : public SwingPilot {
       Release(input);
       return;
     }
+    const Clock& clock = s.world.clock();
+    targets_.clear();
+    for (GameObject* o : world_->FindGameObjectsWithTag("RedPoint")) targets_.push_back(o->transform().position().xy());
     if (rope_->active() && rope_->pulling()) {
-      // The pull's force is added once a frame and taken by the physics steps, so that the
-      // pull's push grows with the step length, which slow motions change for the rest of
-      // the run. A pull the levels were made with is one at the project's own step: at a
-      // longer step, end it as much earlier with a shot into the empty sky.
-      const Clock& clock = s.world.clock();
-      if (pullSeenAt_ < 0) pullSeenAt_ = clock.time();
-      const float designed = s.world.assets().project().fixedDeltaTime;
-      const double enough = rope_->stayTime * std::min(1.0, static_cast<double>(designed) / clock.fixedDeltaTime());
-      if (enough < rope_->stayTime && clock.time() - pullSeenAt_ >= enough) {
-        Press(input, s.p + Vec2{0, 3.0f});  // straight up: the tip flies on until it is out of reach
-        pullSeenAt_ = -1;
+      const Vec2 tip = rope_->transform().position().xy();
+      if (pullSeenAt_ < 0) {
+        pullSeenAt_ = clock.time();
+        // No moment foreseen: end it at the first one that turns out to land clear.
+        const double at = Plan(s, s.p, s.v, tip, 0, rope_->stayTime);
+        cutAt_ = at >= 0 ? at : pullSeenAt_;
       }
+      const double now = clock.time();
+      if (now < cutAt_) return;
+      const double left = rope_->stayTime - (now - pullSeenAt_);
+      if (left <= 0) return;
+      // Two presses this close are a double tap, a dash with a full bar: the cut waits.
+      if (now - lastPressAt_ <= Player::doubleClickTime + kPlanStep) return;
+      if (!Lands(s, s.p, s.v)) {
+        // The foreseen moment came out otherwise: look again from here.
+        if (const double at = Plan(s, s.p, s.v, tip, 0, static_cast<float>(left)); at >= 0) cutAt_ = at;
+        return;
+      }
+      // Straight up, where the tip flies on until it is out of reach; straight down onto the
+      // ground when a target sits above, which the tip would touch and pull again.
+      const bool targetAbove = std::any_of(targets_.begin(), targets_.end(), [&](Vec2 q) {
+        return std::abs(q.x - s.p.x) < kClearOfTarget && q.y > s.p.y;
+      });
+      Press(input, s.p + Vec2{0, targetAbove ? -3.0f : 3.0f});
+      lastPressAt_ = now;
+      cutting_ = true;
       return;
     }
     pullSeenAt_ = -1;
@@ -162,31 +185,137 @@ class SpiderPilot final : public SwingPilot {
       --cooldown_;
       return;
     }
-    if (rope_->active()) return;  // the thread is flying: let it work
+    if (rope_->active() && !cutting_) return;  // the thread is flying to a target: let it work
+    const bool onGround = OnGround(s);
     const bool falling = s.v.y < -0.5f && !s.throwIsSafe(s.v, {}, 0);
-    if (!(HazardAhead(s, 3.0f) && OnGround(s)) && !falling) return;
-    Vec2 target;
-    if (!TargetAhead(s, target)) return;
-    Press(input, target);
-    cooldown_ = 20;
+    if (!(HazardAhead(s, kShotRange) && onGround) && !falling) return;
+    std::vector<Vec2> targets = TargetsAhead(s);
+    if (targets.empty()) return;
+    // The first moment a shot is foreseen to land clear is the edge of the moments that do:
+    // shoot a few frames into them, where the foresight's small errors do not matter.
+    const bool lastMoment = onGround ? HazardAhead(s, 1.2f) : !s.swingIsClear(0.25f);
+    for (Vec2 target : targets) {
+      const Vec2 dir = (target - s.p).Normalized();
+      const Vec2 tip = target - dir * kTipStop;
+      const float flight = std::max(0.0f, ((tip - s.p).Magnitude() - 1.0f) / rope_->speed) + FrameSeconds(clock);
+      if (Plan(s, s.p, s.v, tip, flight, rope_->stayTime) < 0) continue;
+      if (target != streakTarget_) safeStreak_ = 0;
+      streakTarget_ = target;
+      if (++safeStreak_ < kSafeFrames && !lastMoment) return;
+      Press(input, target);
+      lastPressAt_ = clock.time();
+      cutting_ = false;
+      cooldown_ = 20;
+      safeStreak_ = 0;
+      return;
+    }
+    safeStreak_ = 0;
+    // No pull foreseen lands clear: wait while there is time, else take the nearest target.
+    if (lastMoment) {
+      Press(input, targets.front());
+      lastPressAt_ = clock.time();
+      cutting_ = false;
+      cooldown_ = 20;
+    }
   }
 
  private:
-  bool TargetAhead(const PilotSight& s, Vec2& target) const {
-    float best = std::numeric_limits<float>::infinity();
-    for (GameObject* o : world_->FindGameObjectsWithTag("RedPoint")) {
-      const Vec2 q = o->transform().position().xy();
-      const float ahead = q.x - s.p.x;
-      if (ahead < 0.5f || ahead > 12.0f) continue;
-      if (ahead < best) {
-        best = ahead;
-        target = q;
-      }
-    }
-    return best < std::numeric_limits<float>::infinity();
+  static constexpr float kTipStop = 0.6f;  // metres short of a target's centre where the tip stops
+  static constexpr float kPlanStep = 1.0f / 60;
+  static constexpr int kSafeFrames = 3;  // frames a shot must be foreseen clear before it is taken
+  static constexpr float kClearOfTarget = 1.5f;  // metres aside a cut's shot passes a target
+  static constexpr float kShotRange = 5.0f;  // metres before a hazard on the ground where shots are weighed
+  static constexpr float kGroundContact = 0.1f;  // metres a rising character still runs on the ground
+  static constexpr float kLandingRoom = 5.0f;  // metres of clear ground a landing leaves for the next shot
+
+  // A throw that lands on ground with room for the next shot before a hazard.
+  bool Lands(const PilotSight& s, Vec2 from, Vec2 velocity) const {
+    return s.throwFromIsSafe(from, velocity, {}, 0, kLandingRoom);
   }
+
+  static float FrameSeconds(const Clock& clock) {
+    const float dt = clock.deltaTime();
+    return dt > 0 ? dt : kPlanStep;
+  }
+
+  // The thread's pull on the character at `p` toward `tip`, averaged over a frame's physics: a
+  // frame's force acts for one step, so a second of frames pushes step / frame times as hard.
+  Vec2 Pull(const Clock& clock, Vec2 tip, Vec2 p) const {
+    const Vec2 d = tip - p;
+    const Vec2 f = (d.Normalized() * 0.25f + d * 0.75f) * rope_->pull_force;
+    return f * (clock.fixedDeltaTime() / FrameSeconds(clock));
+  }
+
+  // A pull that starts `flight` seconds from now from `from` at `velocity` and lasts at most
+  // `pull` seconds: the game time at which to end it (the pull's own end: no cut needed), or -1
+  // when no moment to end it lands clear.
+  double Plan(const PilotSight& s, Vec2 from, Vec2 velocity, Vec2 tip, float flight, float pull) {
+    const Clock& clock = s.world.clock();
+    PathPrediction ask;
+    ask.seconds = flight + pull;
+    ask.step = kPlanStep;
+    ask.position = from;
+    ask.velocity = velocity;
+    ask.keepJoints = false;
+    // Ground under the character holds its weight, and its run its pace, until the pull lifts
+    // it clear.
+    const bool grounded = OnGround(s) && from == s.p;
+    const Vec2 weight = Physics2D::gravity() * (s.body.gravityScale() * s.body.mass());
+    ask.force = [&](float t, Vec2 p) {
+      Vec2 f = t < flight ? Vec2{} : Pull(clock, tip, p);
+      if (grounded && p.y <= from.y + kGroundContact) f.x = 0;
+      if (grounded && p.y <= from.y + 0.01f) f -= weight;
+      return f;
+    };
+    const std::vector<Vec2> path = Physics2D::PredictPath(s.body, ask);
+    const std::size_t first = std::max<std::size_t>(static_cast<std::size_t>(std::ceil(flight / kPlanStep)), 1);
+    std::vector<bool>& lands = lands_;
+    lands.assign(path.size(), false);
+    for (std::size_t i = first; i < path.size(); i += 2) {
+      if (s.touchesHazard(path[i])) break;  // the pull itself runs into a hazard
+      lands[i] = Lands(s, path[i], (path[i] - path[i - 1]) / kPlanStep);  // the step's own velocity
+    }
+    // The longest run of moments whose throw lands clear, every other step; better one after
+    // the pull has passed under the target, where its coin hangs.
+    for (const bool underTarget : {true, false}) {
+      std::size_t runStart = 0, runLength = 0, bestStart = 0, bestLength = 0;
+      for (std::size_t i = first; i < path.size(); i += 2) {
+        if (lands[i] && (!underTarget || path[i].x >= tip.x)) {
+          if (runLength == 0) runStart = i;
+          if (++runLength > bestLength) {
+            bestLength = runLength;
+            bestStart = runStart;
+          }
+        } else {
+          runLength = 0;
+        }
+      }
+      if (bestLength == 0) continue;
+      const std::size_t middle = bestStart + (bestLength - 1);  // half the run: its steps are two apart
+      return clock.time() + static_cast<double>(middle) * kPlanStep;
+    }
+    return -1;
+  }
+
+  std::vector<Vec2> TargetsAhead(const PilotSight& s) const {
+    std::vector<Vec2> out;
+    for (Vec2 q : targets_) {
+      const float ahead = q.x - s.p.x;
+      if (ahead >= 0.5f && ahead <= 12.0f) out.push_back(q);
+    }
+    std::sort(out.begin(), out.end(), [](Vec2 a, Vec2 b) { return a.x < b.x; });
+    return out;
+  }
+
   SpiderRope* rope_;
+  std::vector<Vec2> targets_;  // every red target, as this frame sees them
+  std::vector<bool> lands_;    // Plan's: which moments of a foreseen pull leave a throw that lands
   double pullSeenAt_ = -1;  // game time at which the current pull was first seen
+  double cutAt_ = 0;        // game time at which to end it
+  bool cutting_ = false;    // the thread in flight is the shot that ended a pull
+  double lastPressAt_ = -1e9;  // game time of the last press
+  int safeStreak_ = 0;         // frames in a row a shot at streakTarget_ was foreseen to land clear
+  Vec2 streakTarget_;
 };
 
 // --- The hinge hook: hold near a hinge in the air, let go on the way up ----------------------

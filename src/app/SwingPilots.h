@@ -13,18 +13,25 @@ namespace tether {
 
 class Input;
 class Player;
+class Rigidbody2D;
 class World;
 
 /// What every swing pilot sees in a frame.
 struct PilotSight {
   World& world;
+  const Rigidbody2D& body;  ///< the character's
   Vec2 p, v;  ///< the character's position and velocity
   const std::vector<Autopilot::Box>& hazards;
   /// Whether letting go now at `velocity` lands safely or falls within `reach` of one of
   /// `grips` ahead.
   std::function<bool(Vec2 velocity, const std::vector<Vec2>& grips, float reach)> throwIsSafe;
+  /// The same for a flight from `from`, whose landing needs `room` metres clear ahead.
+  std::function<bool(Vec2 from, Vec2 velocity, const std::vector<Vec2>& grips, float reach, float room)>
+      throwFromIsSafe;
   /// Whether the character's path, held as it is now, stays clear of hazards for `seconds`.
   std::function<bool(float seconds)> swingIsClear;
+  /// Whether the character at `point` comes near a hazard (its own size and a little room).
+  std::function<bool(Vec2 point)> touchesHazard;
 };
 
 class SwingPilot {

@@ -84,17 +84,29 @@ sys.exit(0 if len(counts) == 2 and min(counts) > 20 else 1)' "$work/rain1.json";
   echo "determinism: two runs of level 21 agree, rain and all"
 else echo "FAIL: two autopilot runs of level 21 differ, or it has no rain"; failures=$((failures + 1)); fi
 
-# Level 13 straight after level 12: the slow motions of level 12 leave the physics step longer
-# for the rest of the run, so that the spider thread pulls harder than in a fresh start.
-"$bin" --headless --autopilot --scene level12 --data-dir "$work/chain12" --frames 2500 --dump "$work/chain12.json" 2>/dev/null
+# Levels 13 and 14 straight after level 12: the slow motions of level 12 leave the physics step
+# longer for the rest of the run, so that the spider thread pulls harder than in a fresh start
+# and the hook's throws fly further.
+"$bin" --headless --autopilot --scene level12 --data-dir "$work/chain12" --frames 6000 --dump "$work/chain12.json" 2>/dev/null
 python3 - "$work/chain12.json" <<'PY' || failures=$((failures + 1))
 import json, sys
 d = json.load(open(sys.argv[1]))
 step = d["fixedDeltaTime"]
-if d["scene"]["index"] != 14 or d["prefs"].get("levelAt") != 14 or step <= 0.0201:
-    print("FAIL: levels 12 and 13 in a row end in %s, levelAt %s, step %s" % (d["scene"], d["prefs"].get("levelAt"), step))
+if d["scene"]["index"] != 15 or d["prefs"].get("levelAt") != 15 or step <= 0.0201:
+    print("FAIL: levels 12 to 14 in a row end in %s, levelAt %s, step %s" % (d["scene"], d["prefs"].get("levelAt"), step))
     sys.exit(1)
-print("levels 12 and 13 in a row: both finished, the step at the end %.3f s" % step)
+print("levels 12 to 14 in a row: all finished, the step at the end %.3f s" % step)
+PY
+
+# Level 19 straight after level 18: its long rows of spikes at the step the big coin leaves.
+"$bin" --headless --autopilot --scene level18 --data-dir "$work/chain18" --frames 7300 --dump "$work/chain18.json" 2>/dev/null
+python3 - "$work/chain18.json" <<'PY' || failures=$((failures + 1))
+import json, sys
+d = json.load(open(sys.argv[1]))
+if d["prefs"].get("levelAt", 0) < 20 or d["fixedDeltaTime"] <= 0.0201:
+    print("FAIL: levels 18 and 19 in a row: levelAt %s, in %s, step %s" % (d["prefs"].get("levelAt"), d["scene"], d["fixedDeltaTime"]))
+    sys.exit(1)
+print("levels 18 and 19 in a row: both finished at a %.3f s step" % d["fixedDeltaTime"])
 PY
 
 # Level 12 straight after level 11: its pulls throw the character high over the finish line;

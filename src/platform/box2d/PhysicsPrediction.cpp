@@ -114,7 +114,7 @@ std::vector<Vec2> PhysicsWorld::PredictPath(const Rigidbody2D& rb, const PathPre
   b2World scratch(impl_->b2world.GetGravity());
   b2BodyDef def;
   def.type = real.GetType();
-  def.position = real.GetPosition();
+  def.position = ask.position ? ToB2(*ask.position) : real.GetPosition();
   def.angle = real.GetAngle();
   def.linearVelocity = ask.velocity ? ToB2(*ask.velocity) : real.GetLinearVelocity();
   def.angularVelocity = real.GetAngularVelocity();
@@ -138,6 +138,10 @@ std::vector<Vec2> PhysicsWorld::PredictPath(const Rigidbody2D& rb, const PathPre
   std::vector<Vec2> path;
   path.reserve(static_cast<std::size_t>(std::max(0, steps)));
   for (int i = 0; i < steps; ++i) {
+    if (ask.force) {
+      const Vec2 f = ask.force(static_cast<float>(i) * ask.step, FromB2(self->GetPosition()));
+      self->ApplyForceToCenter(ToB2(f), true);
+    }
     scratch.Step(ask.step, 8, 3);  // the live world's iterations
     path.push_back(FromB2(self->GetPosition()));
   }

@@ -5,6 +5,7 @@
 //
 // Components reach Box2D only through this class; Box2D itself stays in platform/box2d/.
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -45,7 +46,11 @@ struct Bounds2D {
 struct PathPrediction {
   float seconds = 1;          ///< how far ahead
   float step = 1.0f / 60;     ///< step length of the prediction, seconds
+  std::optional<Vec2> position;  ///< start position instead of the body's own
   std::optional<Vec2> velocity;  ///< start velocity instead of the body's own (a throw)
+  /// A force pushing the body through the prediction (newtons), asked before each step with the
+  /// seconds from the start and the body's position then; none when empty.
+  std::function<Vec2(float seconds, Vec2 position)> force;
   bool keepJoints = true;     ///< the body's connected joints hold it as they do now
   const Joint2D* attach = nullptr;  ///< a joint (on another object) taken as connected to the body now
 };

@@ -39,11 +39,15 @@ TEST_F(PredictionTest, TheForeseenPathIsWhereTheLiveWorldTakesTheBody) {
     bool attach;
     bool keepJoints;
     std::optional<Vec2> velocity;
+    std::optional<Vec2> position = std::nullopt;
+    bool pulled = false;  // a spring-like pull toward (10, 12) every step
   };
+  const auto pull = [](float, Vec2 p) { return (Vec2{10, 12} - p) * 3.0f; };
   const Case cases[] = {
       {"free flight with a throw", false, false, true, Vec2{6, 4}},
       {"a swing on the spring that holds it", true, false, true, std::nullopt},
       {"the swing a press would start", false, true, true, std::nullopt},
+      {"a pull from elsewhere", false, false, true, Vec2{2, 0}, Vec2{1, 6}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -56,15 +60,19 @@ TEST_F(PredictionTest, TheForeseenPathIsWhereTheLiveWorldTakesTheBody) {
     PathPrediction ask = Ask(1.0f);
     ask.velocity = c.velocity;
     ask.keepJoints = c.keepJoints;
+    ask.position = c.position;
+    if (c.pulled) ask.force = pull;
     if (c.attach) ask.attach = spring;
     const Vec2 before = Body(ball).position();
     const std::vector<Vec2> path = Physics2D::PredictPath(Body(ball), ask);
     ASSERT_EQ(path.size(), 50u);
     EXPECT_EQ(Body(ball).position(), before) << "a prediction moves nothing";
 
+    if (c.position) ball->transform().SetPosition({c.position->x, c.position->y, 0});
     if (c.velocity) Body(ball).SetVelocity(*c.velocity);
     if (c.attach) spring->SetConnectedBody(&Body(ball));
     for (std::size_t i = 0; i < path.size(); ++i) {
+      if (c.pulled) Body(ball).AddForce(pull(0, ball->transform().position().xy()));
       Steps(1);
       ASSERT_NEAR((Body(ball).position() - path[i]).Magnitude(), 0.0f, 1e-3f) << "step " << i;
     }

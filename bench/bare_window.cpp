@@ -4,7 +4,10 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 SDL_GLContext Context(SDL_Window*& window, bool desktop) {
@@ -45,6 +48,10 @@ int main(int, char**) {
   glClearColor(0.16f, 0.10f, 0.30f, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   SDL_GL_SwapWindow(window);
+  // The start-up benchmark times the first frame by this byte.
+  if (const char* fd = std::getenv("TETHER_STARTUP_NOTIFY_FD"); fd && *fd) {
+    [[maybe_unused]] const auto written = write(std::atoi(fd), "1", 1);
+  }
   SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);
   SDL_Quit();

@@ -59,9 +59,9 @@ def measured(doc, name):
     return None
 up = measured(start, "BM_StartUp")
 if up:
-    print(f"start to first frame: game {up['game_median_ms']:.0f} ms, bare window {up['bare_median_ms']:.0f} ms, "
-          f"ratio {up['ratio']:.2f}")
-    print(f"peak RSS: game {up['game_peak_rss_mib']:.0f} MiB, bare window {up['bare_peak_rss_mib']:.0f} MiB, "
+    print(f"start to first frame: game (main menu) {up['game_median_ms']:.0f} ms, bare window {up['bare_median_ms']:.0f} ms, "
+          f"ratio {up['ratio']:.2f}; straight into level 1 {up['level1_median_ms']:.0f} ms, ratio {up['level1_ratio']:.2f}")
+    print(f"peak RSS: game (level 1) {up['game_peak_rss_mib']:.0f} MiB, bare window {up['bare_peak_rss_mib']:.0f} MiB, "
           f"ratio {up['game_peak_rss_mib'] / up['bare_peak_rss_mib']:.2f}")
 else:
     print("start-up: not measured (no display?)")

@@ -12,6 +12,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
 #include "platform/core/Services.h"
+#include "platform/core/StartupTrace.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
@@ -108,8 +109,10 @@ void RecordPending(InputRecorder& recorder, long long frame, const Input& input,
 }
 
 int Run(const CommandLine& options, const char* argv0) {
+  StartupTrace::Mark("main");
   const fs::path assetsRoot = options.assets ? fs::path(*options.assets) : Assets::Locate(argv0);
   auto assets = std::make_shared<Assets>(assetsRoot);
+  StartupTrace::Mark("assets opened (project.json)");
   const std::string dataDir = DataDirectory(options);
   std::error_code ec;
   fs::create_directories(dataDir, ec);
@@ -128,15 +131,21 @@ int Run(const CommandLine& options, const char* argv0) {
   PathTrace trace;
 
   // A played game renders every sound on workers while the window opens and the level loads,
-  // so that no frame waits for one. Fixed-frame runs (headless, scripted, pictured) render a
+  // so that no frame waits for one; nor does the first frame wait for the workers: a sound
+  // asked for before its clip is ready starts when it is (the level music, a moment after the
+  // first frame of a start straight into a level). Fixed-frame runs (headless, scripted, pictured) render a
   // sound when it is first played, so that they replay exactly whatever the machine's speed.
   const bool fixedFrames = options.headless || options.input || options.dtGiven || options.screenshot;
   auto sounds = std::make_unique<SoundBank>(assetsRoot);
   if (!fixedFrames) sounds->RenderInBackground();
+  StartupTrace::Mark("sound workers started");
 
   // The sprite atlas is painted while the window and its GL context open (the same pixels
   // whichever thread paints them): neither waits for the other.
-  std::thread art([] { TextureStore::Shared(); });
+  std::thread art([] {
+    TextureStore::Shared();
+    StartupTrace::Mark("sprite atlas painted");
+  });
   struct JoinArt {
     std::thread& t;
     ~JoinArt() {
@@ -174,13 +183,14 @@ int Run(const CommandLine& options, const char* argv0) {
   if (options.record) recorder.emplace(*options.record);
 
   art.join();
+  StartupTrace::Mark("atlas joined");
   World world(WorldSetup{assets, dataDir, options.seed});
+  StartupTrace::Mark("world made");
   world.services().sounds = std::move(sounds);
   AppServices app(world, *platform, options);
+  StartupTrace::Mark("services made (audio device)");
   world.LoadSceneNow(options.scene.value_or(app.StartScene()));
-  // The workers had the window's opening and the load to render in; the first frame finds every
-  // sound ready, so no play waits for a clip later on.
-  if (SoundBank* bank = world.services().sounds.get(); bank && !fixedFrames) bank->WaitForBackground();
+  StartupTrace::Mark("first scene loaded");
 
   bool quit = false;
   InputScript::Handlers handlers;
@@ -212,7 +222,9 @@ int Run(const CommandLine& options, const char* argv0) {
     world.SetApplicationFocus(platform->IsForeground());
     const bool foreground = platform->IsForeground() && !app.CoversGame();
     if (AudioDevice* audio = world.services().audio.get()) audio->SetPaused(!foreground);
+    StartupTrace::MarkFirstFrame("first frame begins");
     world.RunFrame(foreground ? (fixedFrames ? options.dt : seconds) : 0.0);
+    StartupTrace::FirstFrameShown();
     if (options.trace) trace.Record(world);
     // F12: a picture of this frame into the data directory, for players and for tests that
     // walk the game through its window.

@@ -12,6 +12,7 @@
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
+#include "platform/core/StartupTrace.h"
 #include "platform/input/Input.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Screen.h"
@@ -37,6 +38,7 @@ class SdlPlatform final : public Platform {
   }
 
   bool Open(const PlatformOptions& options, std::string& error) {
+    StartupTrace::Mark("opening the window");
     // Touch and mouse stay separate streams; the translator merges them into one pointer.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -45,8 +47,10 @@ class SdlPlatform final : public Platform {
       error = SDL_GetError();
       return false;
     }
+    StartupTrace::Mark("SDL video up");
     // Gamepads are welcome, not needed: without the subsystem the game still runs.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Log::Warning(std::string("no gamepads: ") + SDL_GetError());
+    StartupTrace::Mark("SDL video and gamepads up");
     safeArea_ = options.safeArea;
     // What a window that starts fullscreen goes back to.
     windowed_ = {options.x, options.y, options.width, options.height, false};
@@ -57,8 +61,10 @@ class SdlPlatform final : public Platform {
     }
     SDL_GL_MakeCurrent(window_, context_);
     vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+    StartupTrace::Mark("window and GL context made");
     renderer_ = std::make_unique<GlRenderer>();
     if (!renderer_->Init(desktop_, error)) return false;
+    StartupTrace::Mark("renderer ready (shaders built)");
     Log::Info(std::string("graphics: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
               (vsync_ ? ", vsync" : ", no vsync"));
     UpdateSize();
@@ -159,7 +165,9 @@ class SdlPlatform final : public Platform {
     const Vec2 view = Screen::size(), at = Screen::viewOffset();
     renderer_->Draw(list, textures, static_cast<int>(view.x), static_cast<int>(view.y), static_cast<int>(at.x),
                     static_cast<int>(at.y), static_cast<int>(drawable_.x), static_cast<int>(drawable_.y));
+    StartupTrace::MarkFirstFrame("first frame drawn");
     SDL_GL_SwapWindow(window_);
+    StartupTrace::MarkFirstFrame("first frame swapped");
   }
 
   bool SaveScreenshot(const std::filesystem::path& file) override {

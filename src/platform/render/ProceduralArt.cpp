@@ -320,7 +320,8 @@ struct Placed {
   int x, y, w, h;
 };
 
-// Every cell painted and packed into the atlas's texels; `placed` (when given) says where.
+// Every cell painted and packed into the atlas's texels (premultiplied alpha); `placed` (when
+// given) says where.
 std::vector<std::uint8_t> PaintAtlas(std::vector<Placed>* placed) {
   constexpr int kSize = ProceduralArt::kAtlasSize;
   constexpr int kCellRows = kSize - ProceduralArt::kGlyphBand;  // the band below stays for glyphs
@@ -335,7 +336,9 @@ std::vector<std::uint8_t> PaintAtlas(std::vector<Placed>* placed) {
     painted.push_back(std::async(std::launch::async, [&cell] {
       ArtCanvas canvas(cell.width, cell.height);
       cell.paint(canvas);
-      return canvas.ToRgba8();
+      std::vector<std::uint8_t> texels = canvas.ToRgba8();
+      PremultiplyAlpha(texels.data(), texels.data(), texels.size());  // here, not on the uploading thread
+      return texels;
     }));
   }
   for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -365,7 +368,7 @@ void ProceduralArt::Generate(TextureStore& store) {
   std::vector<std::uint8_t> atlas = PaintAtlas(&placed);
   // The GPU keeps the atlas; a backend takes these texels when it uploads them, and a later
   // one (a new context) has them painted again.
-  const TextureId id = store.Create("sprites", kAtlasSize, kAtlasSize, std::move(atlas), {false, true, true});
+  const TextureId id = store.Create("sprites", kAtlasSize, kAtlasSize, std::move(atlas), {false, true, true, true});
   store.SetRepaint(id, [] { return PaintAtlas(nullptr); });
   store.glyphs().AddRegion(id, 0, kAtlasSize - kGlyphBand, kAtlasSize, kGlyphBand);
   const float texel = 1.0f / kAtlasSize;

@@ -8,6 +8,16 @@
 
 namespace tether {
 
+void PremultiplyAlpha(const std::uint8_t* in, std::uint8_t* out, std::size_t bytes) {
+  for (std::size_t i = 0; i + 3 < bytes; i += 4) {
+    const unsigned a = in[i + 3];
+    out[i + 0] = static_cast<std::uint8_t>((in[i + 0] * a + 127) / 255);
+    out[i + 1] = static_cast<std::uint8_t>((in[i + 1] * a + 127) / 255);
+    out[i + 2] = static_cast<std::uint8_t>((in[i + 2] * a + 127) / 255);
+    out[i + 3] = static_cast<std::uint8_t>(a);
+  }
+}
+
 TextureStore::TextureStore() {
   free_.reserve(64);  // a release (an old text leaving the cache) then allocates nothing
   Create("white", 1, 1, {255, 255, 255, 255}, {false, false});
@@ -81,8 +91,11 @@ bool TextureStore::UpdateRegion(TextureId id, int x, int y, int width, int heigh
   if (pixels.size() != row * static_cast<std::size_t>(height)) return false;
   if (!t.pixels.empty()) {
     for (int r = 0; r < height; ++r) {
-      std::copy_n(&pixels[row * static_cast<std::size_t>(r)], row,
-                  &t.pixels[(static_cast<std::size_t>(y + r) * static_cast<std::size_t>(t.width) + static_cast<std::size_t>(x)) * 4]);
+      const std::uint8_t* from = &pixels[row * static_cast<std::size_t>(r)];
+      const std::size_t at = static_cast<std::size_t>(y + r) * static_cast<std::size_t>(t.width) + static_cast<std::size_t>(x);
+      std::uint8_t* to = &t.pixels[at * 4];
+      if (t.options.premultiplied) PremultiplyAlpha(from, to, row);
+      else std::copy_n(from, row, to);
     }
   }
   TexturePatch& p = t.patches.emplace_back();

@@ -23,7 +23,14 @@ struct TextureOptions {
   bool wrap = false;    ///< repeat outside 0..1 (scrolling backgrounds); false clamps to the edge
   bool linear = true;   ///< bilinear filtering; false picks the nearest texel
   bool gpuOnly = false; ///< a backend takes the texels when it uploads them (see TakePixels)
+  /// The texels carry premultiplied alpha already, so a backend uploads them as they are (the
+  /// atlas is premultiplied by its painters, off the thread that uploads). Patches stay straight.
+  bool premultiplied = false;
 };
+
+/// Straight to premultiplied alpha, RGBA8 (`in` may be `out`): filtering and blending of
+/// premultiplied texels never darken edges.
+void PremultiplyAlpha(const std::uint8_t* in, std::uint8_t* out, std::size_t bytes);
 
 /// New texels for a region of a texture, in the order they were made.
 struct TexturePatch {
@@ -75,8 +82,8 @@ class TextureStore {
                         TextureOptions options = {});
   /// Replaces the texels (and size) of a texture; false for an unknown id or a bad size.
   bool Update(TextureId id, int width, int height, std::vector<std::uint8_t> pixels);
-  /// Writes `pixels` (w × h RGBA8) at x, y of the texture as a patch; false for an unknown id
-  /// or a region that does not fit.
+  /// Writes `pixels` (w × h RGBA8, straight alpha) at x, y of the texture as a patch (into its
+  /// texels premultiplied, where they are); false for an unknown id or a region that does not fit.
   bool UpdateRegion(TextureId id, int x, int y, int width, int height, std::vector<std::uint8_t> pixels);
   bool SetOptions(TextureId id, TextureOptions options);
   /// A GPU-only texture's texels, moved out to a backend that is uploading them; the texture

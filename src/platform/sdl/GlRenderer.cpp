@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
+#include "platform/core/StartupTrace.h"
 #include "platform/render/Material.h"
 #include "platform/render/TextureStore.h"
 
@@ -94,22 +95,10 @@ bool GlRenderer::Init(bool desktopGl, std::string& error) {
   return true;
 }
 
-namespace {
-// Filtering and blending of premultiplied texels never darken edges.
-void Premultiply(const std::uint8_t* in, std::uint8_t* out, std::size_t bytes) {
-  for (std::size_t i = 0; i < bytes; i += 4) {
-    const unsigned a = in[i + 3];
-    out[i + 0] = static_cast<std::uint8_t>((in[i + 0] * a + 127) / 255);
-    out[i + 1] = static_cast<std::uint8_t>((in[i + 1] * a + 127) / 255);
-    out[i + 2] = static_cast<std::uint8_t>((in[i + 2] * a + 127) / 255);
-    out[i + 3] = static_cast<std::uint8_t>(a);
-  }
-}
-}  // namespace
 
 const std::uint8_t* GlRenderer::Premultiplied(const std::vector<std::uint8_t>& in) {
   scratch_.resize(in.size());
-  Premultiply(in.data(), scratch_.data(), in.size());
+  PremultiplyAlpha(in.data(), scratch_.data(), in.size());
   return scratch_.data();
 }
 
@@ -145,21 +134,25 @@ GLuint GlRenderer::TextureFor(TextureStore& store, TextureId id) {
   bool patched = true;  // the texels include every patch so far
   if (t->options.gpuOnly) {
     // The store hands its texels over (or paints them again for a second upload): they are
-    // premultiplied where they lie and leave with this upload, so the big atlas is held once.
+    // premultiplied where they lie (unless painted so) and leave with this upload, so the big
+    // atlas is held once.
     std::vector<std::uint8_t> texels = store.TakePixels(id);
     if (texels.empty() && t->repaint) {
       texels = t->repaint();
       patched = false;
     }
     if (texels.size() == bytes) {
-      Premultiply(texels.data(), texels.data(), bytes);
+      if (!t->options.premultiplied) PremultiplyAlpha(texels.data(), texels.data(), bytes);
     } else {
       texels.assign(bytes, 0);
       patched = false;
     }
+    StartupTrace::MarkFirstFrame("atlas premultiplied");
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    StartupTrace::MarkFirstFrame("atlas uploaded");
   } else {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, Premultiplied(t->pixels));
+    const std::uint8_t* texels = t->options.premultiplied ? t->pixels.data() : Premultiplied(t->pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
   }
   // The driver has its own copy now; a big one is not kept a second time.
   if (scratch_.size() > kKeptScratchBytes) {
@@ -297,7 +290,11 @@ void GlRenderer::Draw(const DrawList& list, TextureStore& textures, int width, i
   windowWidth_ = std::max(windowWidth, width + viewX);
   windowHeight_ = std::max(windowHeight, height + viewY);
   FreeReleasedTextures(textures);
-  Resize(present_, width, height);
+  if (present_.width != width || present_.height != height) {
+    Resize(present_, width, height);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  }
   const bool post = !list.postProcess.empty();
   if (post) {
     Resize(scene_, width, height);
@@ -306,6 +303,7 @@ void GlRenderer::Draw(const DrawList& list, TextureStore& textures, int width, i
   glBindFramebuffer(GL_FRAMEBUFFER, post ? scene_.fbo : present_.fbo);
   glViewport(0, 0, width, height);
   DrawBatches(list, textures, width, height, DrawSpace::World);
+  StartupTrace::MarkFirstFrame("world batches drawn");
   const Target* source = &scene_;
   for (std::size_t i = 0; i < list.postProcess.size(); ++i) {
     const bool last = i + 1 == list.postProcess.size();
@@ -317,18 +315,27 @@ void GlRenderer::Draw(const DrawList& list, TextureStore& textures, int width, i
   // the world, not the HUD, the menus or a video covering the game.
   glBindFramebuffer(GL_FRAMEBUFFER, present_.fbo);
   glViewport(0, 0, width, height);
+  StartupTrace::MarkFirstFrame("post-processing drawn");
   DrawBatches(list, textures, width, height, DrawSpace::Screen);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, present_.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  StartupTrace::MarkFirstFrame("interface batches drawn");
+  // Onto the window with the copy program: a blit would have the driver build shaders of its
+  // own at the first frame (30 ms under Mesa's software GL). Texel centres sampled one to one
+  // (the picture filters to the nearest texel) copy the picture exactly.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (width != windowWidth_ || height != windowHeight_) {  // letterbox or pillarbox bars
     glViewport(0, 0, windowWidth_, windowHeight_);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
   }
   // GL counts rows from the bottom of the window.
-  const int x = viewX_, y = windowHeight_ - viewY_ - height;
-  glBlitFramebuffer(0, 0, width, height, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(viewX_, windowHeight_ - viewY_ - height, width, height);
+  glUseProgram(copy_.id());
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, present_.texture);
+  glUniform1i(copy_.Uniform("_MainTex"), 0);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
   drewOnce_ = true;
 }
 

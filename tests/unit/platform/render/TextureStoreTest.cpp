@@ -46,6 +46,20 @@ TEST(TextureStorePatches, LandInTheTexelsAndStayInOrderForLaterUploads) {
   EXPECT_TRUE(store.Get(id)->patches.empty()) << "a whole change makes earlier patches moot";
 }
 
+TEST(TextureStorePatches, APremultipliedTextureKeepsItsTexelsPremultipliedAndItsPatchesStraight) {
+  TextureStore store;
+  TextureOptions premultiplied;
+  premultiplied.premultiplied = true;
+  const TextureId id = store.Create("page", 2, 1, {}, premultiplied);
+  ASSERT_TRUE(store.UpdateRegion(id, 1, 0, 1, 1, {200, 100, 255, 128}));
+  const Texture* t = store.Get(id);
+  const std::vector<std::uint8_t> expected = {0, 0, 0, 0, 100, 50, 128, 128};
+  EXPECT_EQ(t->pixels, expected) << "what a backend uploads as it is";
+  ASSERT_EQ(t->patches.size(), 1u);
+  EXPECT_EQ(t->patches[0].pixels, (std::vector<std::uint8_t>{200, 100, 255, 128}))
+      << "patches are premultiplied on upload";
+}
+
 TEST(TextureStorePatches, GpuOnlyTexelsGoToOneUploadAndArePaintedAgainForTheNext) {
   TextureStore store;
   const TextureId plain = store.Create("plain", 2, 2, Solid(2, 2, 5));
@@ -56,8 +70,17 @@ TEST(TextureStorePatches, GpuOnlyTexelsGoToOneUploadAndArePaintedAgainForTheNext
   const TextureId atlas = store.Find("sprites");
   const Texture* t = store.Get(atlas);
   ASSERT_TRUE(t->options.gpuOnly);
+  ASSERT_TRUE(t->options.premultiplied);
   const std::vector<std::uint8_t> taken = store.TakePixels(atlas);
   ASSERT_EQ(taken.size(), static_cast<std::size_t>(ProceduralArt::kAtlasSize) * ProceduralArt::kAtlasSize * 4);
+  std::size_t brighterThanOpaque = 0, partlyCovered = 0;
+  for (std::size_t i = 0; i < taken.size(); i += 4) {
+    const std::uint8_t a = taken[i + 3];
+    if (taken[i] > a || taken[i + 1] > a || taken[i + 2] > a) ++brighterThanOpaque;
+    if (a > 0 && a < 255) ++partlyCovered;
+  }
+  EXPECT_EQ(brighterThanOpaque, 0u) << "the painters premultiply the atlas";
+  EXPECT_GT(partlyCovered, 1000u) << "soft edges are there to be premultiplied";
   EXPECT_TRUE(t->pixels.empty()) << "the atlas is not held on the CPU as well";
   EXPECT_TRUE(store.TakePixels(atlas).empty());
   ASSERT_TRUE(t->repaint);

@@ -1,5 +1,10 @@
 #include "platform/audio/SoundBank.h"
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -137,6 +142,11 @@ void SoundBank::RenderInBackground(int workers) {
 }
 
 void SoundBank::Work() {
+  // Background work: while the game starts, the window, its GL context and the first frame go
+  // first (a Linux thread has a niceness of its own; elsewhere the workers keep the usual one).
+#ifdef __linux__
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+#endif
   for (;;) {
     std::string name;
     {

@@ -1,5 +1,10 @@
 #include "platform/render/ProceduralArt.h"
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -334,6 +339,13 @@ std::vector<std::uint8_t> PaintAtlas(std::vector<Placed>* placed) {
   painted.reserve(cells.size());
   for (const Cell& cell : cells) {
     painted.push_back(std::async(std::launch::async, [&cell] {
+      // The window and its GL context open meanwhile on the main thread: it goes first (a
+      // Linux thread has a niceness of its own; the sound workers sit lower still).
+#ifdef __linux__
+    #ifdef __linux__
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 5);
+#endif
+#endif
       ArtCanvas canvas(cell.width, cell.height);
       cell.paint(canvas);
       std::vector<std::uint8_t> texels = canvas.ToRgba8();

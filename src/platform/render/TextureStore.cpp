@@ -92,7 +92,8 @@ bool TextureStore::UpdateRegion(TextureId id, int x, int y, int width, int heigh
   if (!t.pixels.empty()) {
     for (int r = 0; r < height; ++r) {
       const std::uint8_t* from = &pixels[row * static_cast<std::size_t>(r)];
-      const std::size_t at = static_cast<std::size_t>(y + r) * static_cast<std::size_t>(t.width) + static_cast<std::size_t>(x);
+      const std::size_t at =
+          static_cast<std::size_t>(y + r) * static_cast<std::size_t>(t.width) + static_cast<std::size_t>(x);
       std::uint8_t* to = &t.pixels[at * 4];
       if (t.options.premultiplied) PremultiplyAlpha(from, to, row);
       else std::copy_n(from, row, to);

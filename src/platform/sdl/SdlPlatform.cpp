@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <future>
 #include <thread>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -30,6 +31,7 @@ constexpr double kTargetFrame = 1.0 / 60.0;  // the cap when vsync does not hold
 class SdlPlatform final : public Platform {
  public:
   ~SdlPlatform() override {
+    if (audio_.valid()) audio_.get();  // never handed out: closed here
     renderer_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
@@ -39,6 +41,13 @@ class SdlPlatform final : public Platform {
 
   bool Open(const PlatformOptions& options, std::string& error) {
     StartupTrace::Mark("opening the window");
+    // The sound device opens while the window and its GL context do (the OpenAL context is
+    // the process's, whichever thread makes it current).
+    audio_ = std::async(std::launch::async, [] {
+      std::unique_ptr<AudioDevice> device = CreateOpenAlAudioDevice();
+      StartupTrace::Mark("audio device opened");
+      return device;
+    });
     // Touch and mouse stay separate streams; the translator merges them into one pointer.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -48,9 +57,6 @@ class SdlPlatform final : public Platform {
       return false;
     }
     StartupTrace::Mark("SDL video up");
-    // Gamepads are welcome, not needed: without the subsystem the game still runs.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Log::Warning(std::string("no gamepads: ") + SDL_GetError());
-    StartupTrace::Mark("SDL video and gamepads up");
     safeArea_ = options.safeArea;
     // What a window that starts fullscreen goes back to.
     windowed_ = {options.x, options.y, options.width, options.height, false};
@@ -126,8 +132,14 @@ class SdlPlatform final : public Platform {
 
   double WaitForNextFrame() override {
     // Vsync paces the loop in Present; when it is missing or ineffective (some drivers return
-    // at once) sleep to the 60 fps cap, so the game never spins a core.
+    // at once) sleep to the 60 fps cap, so the game never spins a core. The first frame has no
+    // frame before it to keep apart from: it goes at once, as one frame's length.
     auto now = Clock::now();
+    if (!pacedOnce_) {
+      pacedOnce_ = true;
+      last_ = now;
+      return kTargetFrame;
+    }
     const double elapsed = std::chrono::duration<double>(now - last_).count();
     if ((!vsync_ || elapsed < kTargetFrame * 0.5) && elapsed < kTargetFrame) {
       std::this_thread::sleep_for(std::chrono::duration<double>(kTargetFrame - elapsed));
@@ -168,6 +180,13 @@ class SdlPlatform final : public Platform {
     StartupTrace::MarkFirstFrame("first frame drawn");
     SDL_GL_SwapWindow(window_);
     StartupTrace::MarkFirstFrame("first frame swapped");
+    if (!gamepadsTried_) {
+      // After the first frame is shown, not before it: the pads plugged in now are announced
+      // (device-added events) by the next frame's events as they would be at any time.
+      gamepadsTried_ = true;
+      // Gamepads are welcome, not needed: without the subsystem the game still runs.
+      if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Log::Warning(std::string("no gamepads: ") + SDL_GetError());
+    }
   }
 
   bool SaveScreenshot(const std::filesystem::path& file) override {
@@ -177,7 +196,9 @@ class SdlPlatform final : public Platform {
     return stbi_write_png(file.string().c_str(), w, h, 4, rgba.data(), w * 4) != 0;
   }
 
-  std::unique_ptr<AudioDevice> CreateAudioDevice() override { return CreateOpenAlAudioDevice(); }
+  std::unique_ptr<AudioDevice> CreateAudioDevice() override {
+    return audio_.valid() ? audio_.get() : CreateOpenAlAudioDevice();
+  }
   std::unique_ptr<Haptics> CreateHaptics() override { return std::make_unique<SdlHaptics>(); }
 
   bool OpenUrl(const std::string& url) override { return SDL_OpenURL(url.c_str()) == 0; }
@@ -264,6 +285,8 @@ class SdlPlatform final : public Platform {
   WindowState windowed_;
   bool desktop_ = false, vsync_ = false;
   bool quit_ = false, focused_ = true, minimised_ = false, background_ = false;
+  bool gamepadsTried_ = false, pacedOnce_ = false;
+  std::future<std::unique_ptr<AudioDevice>> audio_;  // opening while the window does
   Vec2 drawable_{1280, 720};
   Clock::time_point last_;
 };

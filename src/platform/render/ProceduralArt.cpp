@@ -91,6 +91,16 @@ float Pine(Vec2 p, float baseX, float baseY, float height) {
   return std::min(d, C::Box(p, {baseX, baseY + height * 0.1f}, {height * 0.04f, height * 0.12f}));
 }
 
+// A lower bound of Pine's distance outside the box around its tiers and trunk: the distance to
+// that box (0 inside it, where the tree may be nearer still).
+float PineBoundsDistance(Vec2 p, float baseX, float baseY, float height) {
+  const float dx = std::max(std::abs(p.x - baseX) - height * 0.32f, 0.0f);
+  const float dy = std::max({baseY - height * 0.02f - p.y, p.y - (baseY + height * 1.07f), 0.0f});
+  return std::sqrt(dx * dx + dy * dy);
+}
+// Far above the rounding of either distance (texels).
+constexpr float kSkipSlack = 0.01f;
+
 std::vector<Cell> Cells() {
   return {
       {"mountain", 1024, 256, [](ArtCanvas& a) {
@@ -111,9 +121,16 @@ std::vector<Cell> Cells() {
            const int i = static_cast<int>(p.x / spacing);
            float d = p.y - 18;  // the ground strip they stand on
            for (int j = i - 1; j <= i + 1; ++j) {
+             // The texel's coverage depends on the distance only below half a texel: a texel
+             // covered already, or a tree whose bounds lie farther than that (or than a nearer
+             // shape), keeps the texel as it is; most of this costly cell is skipped so.
+             if (d <= -0.5f - kSkipSlack) break;
              const int t = (j + kTrees) % kTrees;
              const float h = 150 + 80 * Tri(t * 0.37f + 0.2f);
-             d = std::min(d, Pine(p, (j + 0.5f) * spacing + 10 * std::sin(t * 2.1f), 10, h));
+             const float x = (j + 0.5f) * spacing + 10 * std::sin(t * 2.1f);
+             const float bound = PineBoundsDistance(p, x, 10, h);
+             if (bound > 0 && bound >= std::min(d, 0.5f) + kSkipSlack) continue;
+             d = std::min(d, Pine(p, x, 10, h));
            }
            return d;
          }, kWhite);

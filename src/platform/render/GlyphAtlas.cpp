@@ -198,16 +198,13 @@ void GlyphAtlas::Warm(std::string_view utf8, int pixelSize) {
   }
 }
 
-void GlyphAtlas::Prefetch(std::string_view utf8, const std::vector<int>& sizes) {
+void GlyphAtlas::Missing(std::string_view utf8, int pixelSize, std::vector<std::pair<char32_t, int>>& wanted) {
   Sync();
+  if (pixelSize <= 0) return;
   Decode(utf8);
-  std::vector<std::pair<char32_t, int>> wanted;
-  for (int size : sizes) {
-    for (char32_t c : codePoints_) {
-      if (size > 0 && !glyphs_.count(KeyOf(c, size))) wanted.emplace_back(c, size);
-    }
+  for (char32_t c : codePoints_) {
+    if (c != '\n' && !glyphs_.count(KeyOf(c, pixelSize))) wanted.emplace_back(c, pixelSize);
   }
-  TextRasterizer::Shared().Prefetch(wanted);
 }
 
 int GlyphAtlas::Measure(std::size_t begin, std::size_t end, int pixelSize, int& shift) {

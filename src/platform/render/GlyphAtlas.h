@@ -70,9 +70,9 @@ class GlyphAtlas {
   void Use(const Layout& layout);
   /// Rasterizes and packs the glyphs of `utf8` at a pixel size now (a scene's texts, as it loads).
   void Warm(std::string_view utf8, int pixelSize);
-  /// Has the rasterizer's worker make the glyphs of `utf8` at each of `sizes` that are not in
-  /// the atlas yet; their first Find then only packs them.
-  void Prefetch(std::string_view utf8, const std::vector<int>& sizes);
+  /// Adds the glyphs of `utf8` at a pixel size that are not in the atlas yet to `wanted`, for
+  /// the rasterizer's worker to make (TextRasterizer::Prefetch): their first Find then only packs them.
+  void Missing(std::string_view utf8, int pixelSize, std::vector<std::pair<char32_t, int>>& wanted);
 
   /// Pages of its own it may keep besides the lent regions (at least 1).
   void SetPageBudget(std::size_t ownPages) { ownPageBudget_ = ownPages > 0 ? ownPages : 1; }

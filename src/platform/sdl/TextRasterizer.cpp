@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
@@ -171,10 +172,12 @@ void TextRasterizer::Prefetch(const std::vector<std::pair<char32_t, int>>& glyph
   Impl* i = impl();
   std::lock_guard lock(i->mutex);
   std::unordered_map<std::uint64_t, GlyphMask> kept;
+  std::unordered_set<std::uint64_t> asked;
   i->queue.clear();
-  for (auto it = glyphs.rbegin(); it != glyphs.rend(); ++it) {  // the first asked is the first made
+  for (auto it = glyphs.begin(); it != glyphs.end(); ++it) {
     if (it->second <= 0 || !i->Font(it->second)) continue;
     const std::uint64_t key = Impl::KeyOf(it->first, it->second);
+    if (!asked.insert(key).second) continue;
     if (auto done = i->ready.find(key); done != i->ready.end()) {
       kept.insert(i->ready.extract(done));
       continue;
@@ -182,6 +185,7 @@ void TextRasterizer::Prefetch(const std::vector<std::pair<char32_t, int>>& glyph
     i->queue.push_back(*it);
   }
   i->ready = std::move(kept);
+  std::reverse(i->queue.begin(), i->queue.end());  // taken from the back: the first asked is the first made
   if (i->queue.empty()) return;
   if (!i->worker.joinable()) i->worker = std::thread([i] { i->Work(); });
   i->wake.notify_one();

@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/render/GlyphAtlas.h"
+#include "platform/render/TextRasterizer.h"
 #include "platform/render/TextureStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
@@ -25,30 +26,38 @@ namespace {
                                        }),
                                        true);
 
-void WarmBelow(const GameObject& o, float scale, GlyphAtlas& atlas, std::vector<int>& sizes) {
+// Texts on screen as the scene starts are made now (the first frame draws them); hidden ones
+// (panels) go first to the worker, then the printable ASCII of every size.
+void WarmBelow(const GameObject& o, float scale, GlyphAtlas& atlas, std::vector<std::pair<char32_t, int>>& wanted,
+               std::vector<int>& sizes) {
   if (const Text* text = o.GetComponent<Text>(); text && text->fontSize > 0) {
     const int size = UiRenderer::PixelSize(text->fontSize, scale);
-    if (!text->text.empty()) atlas.Warm(text->text, size);
+    if (o.activeInHierarchy() && text->enabled()) {
+      atlas.Warm(text->text, size);
+    } else {
+      atlas.Missing(text->text, size, wanted);
+    }
     if (std::find(sizes.begin(), sizes.end(), size) == sizes.end()) sizes.push_back(size);
   }
-  for (const GameObject* child : o.children()) WarmBelow(*child, scale, atlas, sizes);
+  for (const GameObject* child : o.children()) WarmBelow(*child, scale, atlas, wanted, sizes);
 }
 
 }  // namespace
 
 void TextWarmup::Scene(World& world, TextureStore& store, Vec2 screen) {
   GlyphAtlas& atlas = store.glyphs();
+  std::vector<std::pair<char32_t, int>> wanted;
   std::vector<int> sizes;
   Canvas::ForEachLive([&](Canvas& c) {
     const GameObject* o = c.gameObject();
     if (!o || &o->world() != &world || o->IsDestroyed() || o->GetComponent<Canvas>() != &c) return;
     if (o->parent() && o->parent()->GetComponentInParent<Canvas>()) return;  // drawn at its root's scale
-    WarmBelow(*o, c.ScaleFactor(screen), atlas, sizes);
+    WarmBelow(*o, c.ScaleFactor(screen), atlas, wanted, sizes);
   });
-  if (sizes.empty()) return;
   std::string ascii;
   for (char c = ' '; c <= '~'; ++c) ascii += c;
-  atlas.Prefetch(ascii, sizes);
+  for (int size : sizes) atlas.Missing(ascii, size, wanted);
+  TextRasterizer::Shared().Prefetch(wanted);
 }
 
 }  // namespace tether

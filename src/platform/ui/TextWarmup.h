@@ -1,9 +1,10 @@
 #pragma once
 // The glyphs a scene's interface will draw, made while the scene loads instead of in the frame
-// that first shows them (a finish panel, a level's title): the texts under every canvas, shown
-// or hidden, at the pixel size each is drawn at on the current screen. Strings that the game
-// writes while playing (scores, counts, names) are covered by the rasterizer's worker, which
-// makes the printable ASCII of those sizes in the background.
+// that first shows them (a finish panel, a level's title). The texts under every canvas count,
+// at the pixel size each is drawn at on the current screen: those shown as the scene starts are
+// rasterized at once, the hidden ones (panels) by the rasterizer's worker, and after them the
+// printable ASCII of every size in use, for the strings the game writes while playing (scores,
+// counts, names).
 #include "platform/core/Math.h"
 
 namespace tether {

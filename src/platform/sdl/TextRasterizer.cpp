@@ -3,6 +3,8 @@
 #include "platform/render/TextRasterizer.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -24,6 +26,16 @@ namespace fs = std::filesystem;
 struct TextRasterizer::Impl {
   // SDL_ttf and FreeType are used by one thread at a time: the game's and the prefetch worker.
   std::mutex mutex;
+  // Callers waiting for the mutex: the worker lets them in between two glyphs (a mutex is not
+  // fair, and a worker that takes it straight back could keep a frame waiting for many).
+  std::atomic<int> waiting{0};
+
+  std::unique_lock<std::mutex> Lock() {
+    ++waiting;
+    std::unique_lock lock(mutex);
+    --waiting;
+    return lock;
+  }
   bool initialised = false;
   bool warned = false;
   fs::path file;
@@ -121,9 +133,9 @@ struct TextRasterizer::Impl {
         TTF_Font* font = Font(size, false);
         GlyphMask mask;
         if (font && Rasterize(font, codePoint, mask)) ready.emplace(key, std::move(mask));
-        // The game's thread may want the font between two glyphs.
+        // The game's thread may want the font between two glyphs: it goes first.
         lock.unlock();
-        std::this_thread::yield();
+        while (waiting.load() > 0) std::this_thread::sleep_for(std::chrono::microseconds(50));
         lock.lock();
       }
       working = false;
@@ -148,7 +160,7 @@ TextRasterizer::Impl* TextRasterizer::impl() {
 
 void TextRasterizer::SetFontFile(fs::path file) {
   Impl* i = impl();
-  std::lock_guard lock(i->mutex);
+  auto lock = i->Lock();
   i->CloseAll();
   i->queue.clear();
   i->ready.clear();
@@ -159,18 +171,18 @@ void TextRasterizer::SetFontFile(fs::path file) {
 
 fs::path TextRasterizer::fontFile() const {
   if (!impl_) return {};
-  std::lock_guard lock(impl_->mutex);
+  auto lock = impl_->Lock();
   return impl_->file;
 }
 
 std::size_t TextRasterizer::openFonts() {
-  std::lock_guard lock(impl()->mutex);
+  auto lock = impl()->Lock();
   return impl()->fonts.size();
 }
 
 void TextRasterizer::Prefetch(const std::vector<std::pair<char32_t, int>>& glyphs) {
   Impl* i = impl();
-  std::lock_guard lock(i->mutex);
+  auto lock = i->Lock();
   std::unordered_map<std::uint64_t, GlyphMask> kept;
   std::unordered_set<std::uint64_t> asked;
   i->queue.clear();
@@ -193,24 +205,24 @@ void TextRasterizer::Prefetch(const std::vector<std::pair<char32_t, int>>& glyph
 
 void TextRasterizer::WaitForPrefetch() {
   Impl* i = impl();
-  std::unique_lock lock(i->mutex);
+  auto lock = i->Lock();
   i->idle.wait(lock, [&] { return i->queue.empty() && !i->working; });
 }
 
 std::uint64_t TextRasterizer::rasterizedOnDemand() {
-  std::lock_guard lock(impl()->mutex);
+  auto lock = impl()->Lock();
   return impl()->onDemand;
 }
 
 std::size_t TextRasterizer::prefetched() {
-  std::lock_guard lock(impl()->mutex);
+  auto lock = impl()->Lock();
   return impl()->ready.size();
 }
 
 bool TextRasterizer::Render(const std::string& utf8, int pixelSize, int wrapWidth, Align align, TextMask& out) {
   out = {};
   if (utf8.empty() || pixelSize <= 0) return false;
-  std::lock_guard lock(impl()->mutex);
+  auto lock = impl()->Lock();
   TTF_Font* font = impl()->Font(pixelSize);
   if (!font) return false;
   TTF_SetFontWrappedAlign(font, align == Align::Left     ? TTF_WRAPPED_ALIGN_LEFT
@@ -243,7 +255,7 @@ bool TextRasterizer::Render(const std::string& utf8, int pixelSize, int wrapWidt
 bool TextRasterizer::Metrics(int pixelSize, FontMetrics& out) {
   out = {};
   if (pixelSize <= 0) return false;
-  std::lock_guard lock(impl()->mutex);
+  auto lock = impl()->Lock();
   TTF_Font* font = impl()->Font(pixelSize);
   if (!font) return false;
   out.height = TTF_FontHeight(font);
@@ -255,7 +267,7 @@ bool TextRasterizer::RenderGlyph(char32_t codePoint, int pixelSize, GlyphMask& o
   out = {};
   if (pixelSize <= 0) return false;
   Impl* i = impl();
-  std::lock_guard lock(i->mutex);
+  auto lock = i->Lock();
   if (auto done = i->ready.find(Impl::KeyOf(codePoint, pixelSize)); done != i->ready.end()) {
     out = std::move(done->second);
     i->ready.erase(done);

@@ -48,7 +48,8 @@ struct FrameFigures {
   std::uint64_t allocations = 0, framesWithAllocations = 0;
   double box2dUs = 0, totalUs = 0;
   std::size_t objects = 0;
-  int worstFrame = -1;  // index of the slowest frame of play
+  int worstFrame = -1;     // index of the slowest frame of play, wall time
+  int worstCpuFrame = -1;  // and in CPU time
   bool finished = false;
 };
 
@@ -65,7 +66,7 @@ FrameFigures Play(const std::string& scene, int maxFrames, bool toTheEnd) {
   FrameFigures f;
   f.objects = play.world().AllObjects().size();
   PhysicsWorld& physics = play.world().physics();
-  double worst = 0;
+  double worst = 0, worstCpu = 0;
   for (int frame = 0; frame < maxFrames; ++frame) {
     play.Think();
     const std::uint64_t loadsBefore = play.world().sceneLoads();
@@ -89,6 +90,10 @@ FrameFigures Play(const std::string& scene, int maxFrames, bool toTheEnd) {
       worst = us;
       f.worstFrame = frame;
     }
+    if (f.frameCpuUs.empty() || cpuUs > worstCpu) {
+      worstCpu = cpuUs;
+      f.worstCpuFrame = frame;
+    }
     f.frameUs.push_back(us);
     f.frameCpuUs.push_back(cpuUs);
     f.totalUs += us;
@@ -110,6 +115,7 @@ void Report(benchmark::State& state, const FrameFigures& f) {
   state.counters["max_us"] = Percentile(f.frameUs, 1.0);
   state.counters["max_cpu_us"] = Percentile(f.frameCpuUs, 1.0);
   state.counters["max_at_frame"] = f.worstFrame;
+  state.counters["max_cpu_at_frame"] = f.worstCpuFrame;
   state.counters["allocs_per_frame"] = static_cast<double>(f.allocations) / n;
   state.counters["frames_allocating"] = static_cast<double>(f.framesWithAllocations);
   state.counters["draw_calls_median"] = Percentile(f.drawCalls, 0.5);

@@ -96,6 +96,8 @@ AppServices::AppServices(World& world, Platform& platform, const CommandLine& op
   // Every service the world needs, before the first frame. What the scenes play goes to the
   // platform's audio output (a silent device headless, or where no device opens).
   Services& s = world.services();
+  // The first scene loads before the first frame: its texts' glyphs are made at this screen's sizes.
+  Canvas::SetScreenSize(platform.ScreenSize());
   if (!s.prefs) s.prefs = std::make_unique<tether::Preferences>(world.dataDir());
   if (!s.sounds) s.sounds = std::make_unique<SoundBank>(world.assets().root());
   if (!s.audio) s.audio = platform.CreateAudioDevice();

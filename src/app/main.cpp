@@ -6,8 +6,10 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "platform/scene/SceneKeys.h"
+#include "platform/system/HeapPolicy.h"
 
 int main(int argc, char** argv) {
+  tether::HeapPolicy::ReturnBigBlocks();
   tether::CommandLine options;
   try {
     options = tether::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));

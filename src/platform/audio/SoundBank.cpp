@@ -73,7 +73,9 @@ AudioClip SoundBank::Render(const std::string& name) const {
     throw std::runtime_error(path.string() + ": not valid JSON: " + e.what());
   }
   try {
-    return SynthesizeClip(recipe, name);
+    AudioClip clip = SynthesizeClip(recipe, name);
+    clip.Compact();  // kept as 16 bits, as every backend plays it
+    return clip;
   } catch (const std::runtime_error& e) {
     throw std::runtime_error(path.string() + ": " + e.what());
   }

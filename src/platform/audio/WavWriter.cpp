@@ -26,7 +26,7 @@ void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
 }  // namespace
 
 std::vector<std::uint8_t> WavWriter::Encode(const AudioClip& clip) {
-  const auto dataBytes = static_cast<std::uint32_t>(clip.samples.size() * 2);
+  const auto dataBytes = static_cast<std::uint32_t>(clip.frames() * 2);
   const auto rate = static_cast<std::uint32_t>(clip.sampleRate);
   std::vector<std::uint8_t> out;
   out.reserve(44 + dataBytes);
@@ -43,11 +43,8 @@ std::vector<std::uint8_t> WavWriter::Encode(const AudioClip& clip) {
   Put16(out, 16);        // bits per sample
   PutTag(out, "data");
   Put32(out, dataBytes);
-  for (float s : clip.samples) {
-    const float clamped = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
-    const auto v = static_cast<std::int16_t>(std::lround(clamped * 32767.0f));
-    Put16(out, static_cast<std::uint16_t>(v));
-  }
+  for (float s : clip.samples) Put16(out, static_cast<std::uint16_t>(AudioClip::ToPcm(s)));
+  for (std::int16_t v : clip.pcm) Put16(out, static_cast<std::uint16_t>(v));
   return out;
 }
 

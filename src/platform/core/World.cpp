@@ -28,6 +28,10 @@ std::vector<void (*)()>& TeardownHooks() {
   static std::vector<void (*)()> hooks;
   return hooks;
 }
+std::vector<void (*)(World&)>& SceneLoadHooks() {
+  static std::vector<void (*)(World&)> hooks;
+  return hooks;
+}
 std::uint64_t gNextWorldSerial = 1;
 }  // namespace
 
@@ -85,6 +89,11 @@ void World::CheckServices() {
 
 void World::AddTeardownHook(void (*hook)()) {
   auto& hooks = TeardownHooks();
+  if (std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
+}
+
+void World::AddSceneLoadHook(void (*hook)(World&)) {
+  auto& hooks = SceneLoadHooks();
   if (std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
 }
 
@@ -375,6 +384,7 @@ void World::PerformSceneLoad() {
   sceneFile_ = scene.file.string();
   ++sceneLoads_;
   SceneLoader(*this).LoadScene(scene);
+  for (auto hook : SceneLoadHooks()) hook(*this);
 }
 
 // --- Frame -----------------------------------------------------------------------------------

@@ -48,6 +48,9 @@ class World {
   static bool HasCurrent();
   /// Runs whenever a world is torn down, for caches kept per world (registered once).
   static void AddTeardownHook(void (*hook)());
+  /// Runs after every scene load, once its objects are live and awake: caches that a scene
+  /// fills before its first frame (registered once).
+  static void AddSceneLoadHook(void (*hook)(World&));
   /// Wires the services of every world made from now on that no app wires (the unit tests set
   /// EquipHeadlessServices); nullptr: worlds get only what their maker gives them.
   static void SetDefaultServices(void (*equip)(World&));

@@ -64,7 +64,7 @@ class NullAudioDevice final : public AudioDevice {
   VoiceId Start(const AudioClip& clip, float volume, float pitch, bool loop, bool positional,
                 float x, float y) {
     VoiceId id = 0;
-    if (!clip.samples.empty() && MakeRoom()) {
+    if (clip.frames() > 0 && MakeRoom()) {
       id = nextId_++;
       voices_[id] = Voice{clip.Length(), 0.0, std::max(volume, 0.0f), std::max(pitch, kMinPitch), loop};
     }

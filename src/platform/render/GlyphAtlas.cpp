@@ -1,6 +1,7 @@
 #include "platform/render/GlyphAtlas.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/render/RectPacker.h"
 #include "platform/render/TextureStore.h"
@@ -55,66 +56,114 @@ void GlyphAtlas::AddRegion(TextureId texture, int x, int y, int width, int heigh
   page.textureWidth = t->width;
   page.textureHeight = t->height;
   page.packer = std::make_unique<RectPacker>(width, height);
-  // Lent regions come before the pages of its own.
+  // Lent regions come before the pages of its own, whose glyphs move up a slot.
+  if (pages_.size() >= kMaxPages) return;
+  for (auto& [key, glyph] : glyphs_) {
+    if (glyph.texture && glyph.page >= lentRegions_) ++glyph.page;
+  }
+  ++generation_;
   pages_.insert(pages_.begin() + static_cast<std::ptrdiff_t>(lentRegions_++), std::move(page));
 }
 
 void GlyphAtlas::Sync() {
   if (TextRasterizer::Shared().fontGeneration() == fontGeneration_) return;
   fontGeneration_ = TextRasterizer::Shared().fontGeneration();
-  // Another font: every cell is stale. Lent regions are cleared for new glyphs (their padding
-  // must be transparent again); own pages go.
+  // Another font: every cell is stale. Lent regions are emptied for new glyphs (each cell
+  // brings its own transparent border); own pages go.
   glyphs_.clear();
   ++generation_;
-  std::vector<Page> kept;
-  for (std::size_t i = 0; i < pages_.size(); ++i) {
-    Page& p = pages_[i];
-    if (i < lentRegions_) {
-      const int w = p.packer->width(), h = p.packer->height();
-      store_.UpdateRegion(p.texture, p.x, p.y, w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4, 0));
-      p.packer = std::make_unique<RectPacker>(w, h);
-      kept.push_back(std::move(p));
-    } else {
-      store_.Release(p.texture);
+  for (std::size_t i = lentRegions_; i < pages_.size(); ++i) store_.Release(pages_[i].texture);
+  pages_.resize(lentRegions_);
+  for (Page& p : pages_) {
+    const int w = p.packer->width(), h = p.packer->height();
+    p.packer = std::make_unique<RectPacker>(w, h);
+    store_.DropPatches(p.texture, p.x, p.y, w, h);
+    p.lastUsed = 0;
+  }
+}
+
+void GlyphAtlas::Evict(std::size_t slot) {
+  Page& p = pages_[slot];
+  std::erase_if(glyphs_, [&](const auto& entry) { return entry.second.texture != 0 && entry.second.page == slot; });
+  const int w = p.packer->width(), h = p.packer->height();
+  p.packer = std::make_unique<RectPacker>(w, h);
+  store_.DropPatches(p.texture, p.x, p.y, w, h);
+  ++generation_;
+  ++evictions_;
+}
+
+void GlyphAtlas::AddPage() {
+  Page page;
+  page.texture = store_.Create("glyphs-" + std::to_string(pages_.size()), kPageSize, kPageSize, {},
+                               TextureOptions{false, true, true});
+  page.textureWidth = page.textureHeight = kPageSize;
+  page.packer = std::make_unique<RectPacker>(kPageSize, kPageSize);
+  pages_.push_back(std::move(page));
+}
+
+bool GlyphAtlas::PlaceIn(std::size_t slot, const GlyphMask& mask, Glyph& glyph) {
+  Page& page = pages_[slot];
+  const int w = mask.width + 2 * kPad, h = mask.height + 2 * kPad;
+  int x = 0, y = 0;
+  if (!page.packer->Pack(w, h, x, y)) return false;
+  x += page.x;
+  y += page.y;
+  // The cell with its transparent border: space given back by an eviction may hold old ink.
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
+  for (int row = 0; row < mask.height; ++row) {
+    for (int col = 0; col < mask.width; ++col) {
+      std::uint8_t* texel = &rgba[(static_cast<std::size_t>(row + kPad) * static_cast<std::size_t>(w) +
+                                   static_cast<std::size_t>(col + kPad)) *
+                                  4];
+      texel[0] = texel[1] = texel[2] = 255;
+      texel[3] = mask.alpha[static_cast<std::size_t>(row) * static_cast<std::size_t>(mask.width) +
+                            static_cast<std::size_t>(col)];
     }
   }
-  pages_ = std::move(kept);
+  store_.UpdateRegion(page.texture, x, y, w, h, std::move(rgba));
+  x += kPad;
+  y += kPad;
+  const float tw = static_cast<float>(page.textureWidth), th = static_cast<float>(page.textureHeight);
+  glyph.texture = page.texture;
+  glyph.page = static_cast<std::uint8_t>(slot);
+  glyph.uvMin = {static_cast<float>(x) / tw, static_cast<float>(y) / th};
+  glyph.uvMax = {static_cast<float>(x + mask.width) / tw, static_cast<float>(y + mask.height) / th};
+  page.lastUsed = tick_;
+  return true;
 }
 
 bool GlyphAtlas::Place(const GlyphMask& mask, Glyph& glyph) {
-  const int w = mask.width + 2 * kPad, h = mask.height + 2 * kPad;
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    for (Page& page : pages_) {
-      int x = 0, y = 0;
-      if (!page.packer->Pack(w, h, x, y)) continue;
-      x += page.x + kPad;
-      y += page.y + kPad;
-      std::vector<std::uint8_t> rgba(static_cast<std::size_t>(mask.width) * mask.height * 4, 255);
-      for (std::size_t i = 0; i < mask.alpha.size(); ++i) rgba[i * 4 + 3] = mask.alpha[i];
-      store_.UpdateRegion(page.texture, x, y, mask.width, mask.height, std::move(rgba));
-      const float tw = static_cast<float>(page.textureWidth), th = static_cast<float>(page.textureHeight);
-      glyph.texture = page.texture;
-      glyph.uvMin = {static_cast<float>(x) / tw, static_cast<float>(y) / th};
-      glyph.uvMax = {static_cast<float>(x + mask.width) / tw, static_cast<float>(y + mask.height) / th};
-      return true;
-    }
-    if (w > kPageSize || h > kPageSize) return false;  // a glyph bigger than a page is not drawn
-    Page page;
-    page.texture = store_.Create("glyphs-" + std::to_string(pages_.size()), kPageSize, kPageSize, {});
-    page.textureWidth = page.textureHeight = kPageSize;
-    page.packer = std::make_unique<RectPacker>(kPageSize, kPageSize);
-    pages_.push_back(std::move(page));
+  for (std::size_t slot = 0; slot < pages_.size(); ++slot) {
+    if (PlaceIn(slot, mask, glyph)) return true;
   }
-  return false;
+  const int w = mask.width + 2 * kPad, h = mask.height + 2 * kPad;
+  // No room. Within the budget a new page; else the page used longest ago (that can hold the
+  // glyph) is emptied, unless every one is in use this tick: then a page over the budget.
+  std::size_t victim = pages_.size();
+  for (std::size_t slot = 0; slot < pages_.size(); ++slot) {
+    const Page& p = pages_[slot];
+    if (p.lastUsed >= tick_ || p.packer->width() < w || p.packer->height() < h) continue;
+    if (victim == pages_.size() || p.lastUsed < pages_[victim].lastUsed) victim = slot;
+  }
+  const bool withinBudget = pages_.size() - lentRegions_ < ownPageBudget_;
+  if ((withinBudget || victim == pages_.size()) && pages_.size() < kMaxPages && w <= kPageSize && h <= kPageSize) {
+    AddPage();
+    return PlaceIn(pages_.size() - 1, mask, glyph);
+  }
+  if (victim == pages_.size()) return false;  // a glyph bigger than a page is not drawn
+  Evict(victim);
+  return PlaceIn(victim, mask, glyph);
 }
 
 const GlyphAtlas::Glyph* GlyphAtlas::Find(char32_t codePoint, int pixelSize) {
   Sync();
-  TextRasterizer& rasterizer = TextRasterizer::Shared();
   const std::uint64_t key = KeyOf(codePoint, pixelSize);
-  if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
+  if (auto it = glyphs_.find(key); it != glyphs_.end()) {
+    if (it->second.texture) pages_[it->second.page].lastUsed = tick_;
+    return &it->second;
+  }
   GlyphMask mask;
-  if (!rasterizer.RenderGlyph(codePoint, pixelSize, mask)) return nullptr;
+  if (!TextRasterizer::Shared().RenderGlyph(codePoint, pixelSize, mask)) return nullptr;
   ++rasterized_;
   Glyph g;
   g.advance = mask.advance;
@@ -127,6 +176,35 @@ const GlyphAtlas::Glyph* GlyphAtlas::Find(char32_t codePoint, int pixelSize) {
     g.top = mask.top;
   }
   return &glyphs_.emplace(key, g).first->second;
+}
+
+void GlyphAtlas::Use(const Layout& layout) {
+  for (std::uint64_t bits = layout.pages; bits != 0; bits &= bits - 1) {
+    const auto slot = static_cast<std::size_t>(std::countr_zero(bits));
+    if (slot < pages_.size()) pages_[slot].lastUsed = tick_;
+  }
+}
+
+void GlyphAtlas::Decode(std::string_view utf8) {
+  codePoints_.clear();
+  for (std::size_t at = 0; at < utf8.size();) codePoints_.push_back(NextCodePoint(utf8, at));
+}
+
+void GlyphAtlas::Warm(std::string_view utf8, int pixelSize) {
+  if (pixelSize <= 0) return;
+  Decode(utf8);
+  for (char32_t c : codePoints_) {
+    if (c != '\n') Find(c, pixelSize);
+  }
+}
+
+void GlyphAtlas::Missing(std::string_view utf8, int pixelSize, std::vector<std::pair<char32_t, int>>& wanted) {
+  Sync();
+  if (pixelSize <= 0) return;
+  Decode(utf8);
+  for (char32_t c : codePoints_) {
+    if (c != '\n' && !glyphs_.count(KeyOf(c, pixelSize))) wanted.emplace_back(c, pixelSize);
+  }
 }
 
 int GlyphAtlas::Measure(std::size_t begin, std::size_t end, int pixelSize, int& shift) {
@@ -145,10 +223,10 @@ int GlyphAtlas::Measure(std::size_t begin, std::size_t end, int pixelSize, int& 
 bool GlyphAtlas::Lay(std::string_view utf8, int pixelSize, int wrapWidth, TextRasterizer::Align align, Layout& out) {
   out.width = out.height = 0;
   out.quads.clear();
+  out.pages = 0;
   FontMetrics metrics;
   if (utf8.empty() || pixelSize <= 0 || !TextRasterizer::Shared().Metrics(pixelSize, metrics)) return false;
-  codePoints_.clear();
-  for (std::size_t at = 0; at < utf8.size();) codePoints_.push_back(NextCodePoint(utf8, at));
+  Decode(utf8);
 
   // Lines end after a "\n". With a wrap width a line also ends once as many glyphs as fit in
   // it (no wider than the width) are taken: after the last space or tab among them when there
@@ -207,6 +285,7 @@ bool GlyphAtlas::Lay(std::string_view utf8, int pixelSize, int wrapWidth, TextRa
         const Vec2 min{static_cast<float>(pen + g->left), static_cast<float>(top + g->top)};
         out.quads.push_back({min, min + Vec2{static_cast<float>(g->width), static_cast<float>(g->height)}, g->uvMin,
                              g->uvMax, g->texture});
+        out.pages |= std::uint64_t{1} << g->page;
       }
       pen += g->advance;
     }

@@ -4,6 +4,13 @@
 // images around it), then pages of its own when that is full. A string is laid out as one quad
 // per glyph, placed exactly where the rasterizer's whole-string picture has it, lines broken
 // and aligned the same way.
+//
+// The pages are a fixed budget: when a new glyph finds no room and no page may be added, the
+// page used longest ago (by a lay-out or a drawn layout, counted in ticks, one a frame) is
+// emptied and its glyphs are forgotten; layouts made before are then stale (generation()).
+// A page used in the current tick is never emptied: a frame whose new glyphs fit in none of the
+// pages it has not used gets one more page instead, so the pages stay within the budget plus
+// what the busiest frame drew from.
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -25,6 +32,7 @@ class GlyphAtlas {
     TextureId texture = 0;          ///< 0 for a glyph without ink
     Vec2 uvMin{0, 0}, uvMax{0, 0};  ///< texel edges of its cell, top-left and bottom-right
     int width = 0, height = 0, left = 0, top = 0, advance = 0, extent = 0, reach = 0;  ///< as GlyphMask
+    std::uint8_t page = 0;          ///< the page slot of its cell
   };
   /// One glyph of a laid-out string, in pixels from the top-left corner of the text's box.
   struct Quad {
@@ -35,6 +43,7 @@ class GlyphAtlas {
   struct Layout {
     int width = 0, height = 0;  ///< the box, pixels (as the whole-string picture)
     std::vector<Quad> quads;
+    std::uint64_t pages = 0;    ///< bit i: a quad samples page slot i
   };
 
   explicit GlyphAtlas(TextureStore& store);
@@ -55,6 +64,21 @@ class GlyphAtlas {
   /// single left-aligned line), lines align in the box. False (an empty layout) for empty text or without a font.
   bool Lay(std::string_view utf8, int pixelSize, int wrapWidth, TextRasterizer::Align align, Layout& out);
 
+  /// A new tick of use (the interface renderer calls it once a frame).
+  void Tick() { ++tick_; }
+  /// Marks the pages a kept layout draws from as used in this tick.
+  void Use(const Layout& layout);
+  /// Rasterizes and packs the glyphs of `utf8` at a pixel size now (a scene's texts, as it loads).
+  void Warm(std::string_view utf8, int pixelSize);
+  /// Adds the glyphs of `utf8` at a pixel size that are not in the atlas yet to `wanted`, for
+  /// the rasterizer's worker to make (TextRasterizer::Prefetch): their first Find then only packs them.
+  void Missing(std::string_view utf8, int pixelSize, std::vector<std::pair<char32_t, int>>& wanted);
+
+  /// Pages of its own it may keep besides the lent regions (at least 1).
+  void SetPageBudget(std::size_t ownPages) { ownPageBudget_ = ownPages > 0 ? ownPages : 1; }
+  /// Pages emptied so far to make room.
+  std::uint64_t evictions() const { return evictions_; }
+
   std::size_t glyphCount() const { return glyphs_.size(); }
   /// Glyphs rasterized so far (a glyph found again is not rasterized again).
   std::uint64_t rasterized() const { return rasterized_; }
@@ -68,6 +92,8 @@ class GlyphAtlas {
   }
 
   static constexpr int kPageSize = 1024;  ///< edge of a page of its own, texels
+  static constexpr std::size_t kOwnPages = 2;  ///< default page budget besides the lent regions
+  static constexpr std::size_t kMaxPages = 64;  ///< page slots, lent regions included
 
  private:
   struct Page {
@@ -75,12 +101,19 @@ class GlyphAtlas {
     int x = 0, y = 0;  ///< the region's corner in its texture
     int textureWidth = 0, textureHeight = 0;
     std::unique_ptr<RectPacker> packer;
+    std::uint64_t lastUsed = 0;  // tick
   };
   struct Span {  // a line: code points [begin, end) of codePoints_
     std::size_t begin = 0, end = 0;
     int width = 0, shift = 0;
   };
   bool Place(const GlyphMask& mask, Glyph& glyph);
+  bool PlaceIn(std::size_t slot, const GlyphMask& mask, Glyph& glyph);
+  /// Empties a page: its glyphs are forgotten, its space and its texture's patches there go.
+  void Evict(std::size_t slot);
+  void AddPage();
+  /// Code points of `utf8` into codePoints_.
+  void Decode(std::string_view utf8);
   /// Drops every glyph when the rasterizer's font changed.
   void Sync();
   /// Width of code points [begin, end): the right edge of the last glyph's box; `shift` is how
@@ -94,6 +127,9 @@ class GlyphAtlas {
   std::uint64_t rasterized_ = 0;
   std::uint64_t fontGeneration_ = 0;
   std::uint64_t generation_ = 0;
+  std::uint64_t tick_ = 1;
+  std::uint64_t evictions_ = 0;
+  std::size_t ownPageBudget_ = kOwnPages;
   std::vector<char32_t> codePoints_;  // scratch of Lay
   std::vector<Span> lines_;           // scratch of Lay
 };

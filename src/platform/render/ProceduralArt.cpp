@@ -6,10 +6,11 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
-#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/render/ArtCanvas.h"
@@ -29,6 +30,9 @@ constexpr Color kGlowEye{0.55f, 0.97f, 1.0f, 1};
 
 float Frac(float v) { return v - std::floor(v); }
 float Tri(float v) { return 1 - std::abs(2 * Frac(v) - 1); }  // triangle wave 0..1..0
+
+// Threads painting the atlas: each holds one cell's float canvas at a time.
+constexpr unsigned kPainters = 4;
 
 struct Cell {
   const char* name;
@@ -343,50 +347,61 @@ struct Placed {
 };
 
 // Every cell painted and packed into the atlas's texels (premultiplied alpha); `placed` (when
-// given) says where.
+// given) says where. Places depend on the cells' sizes only, so a few workers paint the cells
+// straight into their places (regions that never overlap): only one float canvas per worker is
+// alive at a time.
 std::vector<std::uint8_t> PaintAtlas(std::vector<Placed>* placed) {
   constexpr int kSize = ProceduralArt::kAtlasSize;
   constexpr int kCellRows = kSize - ProceduralArt::kGlyphBand;  // the band below stays for glyphs
   constexpr int kGap = 4;  // transparent texels between cells, so filtering never bleeds
-  std::vector<std::uint8_t> atlas(static_cast<std::size_t>(kSize) * kSize * 4, 0);
-  int x = 0, y = 0, rowHeight = 0;
-  // Cells are independent: paint them in parallel, then pack them in list order.
   const std::vector<Cell> cells = Cells();
-  std::vector<std::future<std::vector<std::uint8_t>>> painted;
-  painted.reserve(cells.size());
+  std::vector<Placed> at;
+  std::vector<const Cell*> cellAt;  // the cell of each place
+  at.reserve(cells.size());
+  int x = 0, y = 0, rowHeight = 0;
   for (const Cell& cell : cells) {
-    painted.push_back(std::async(std::launch::async, [&cell] {
-      // The window and its GL context open meanwhile on the main thread: it goes first (a
-      // Linux thread has a niceness of its own; the sound workers sit lower still).
-#ifdef __linux__
-    #ifdef __linux__
-  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 5);
-#endif
-#endif
-      ArtCanvas canvas(cell.width, cell.height);
-      cell.paint(canvas);
-      std::vector<std::uint8_t> texels = canvas.ToRgba8();
-      PremultiplyAlpha(texels.data(), texels.data(), texels.size());  // here, not on the uploading thread
-      return texels;
-    }));
-  }
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    const Cell& cell = cells[i];
-    const auto pixels = painted[i].get();
     if (x + cell.width > kSize) {
       x = 0;
       y += rowHeight + kGap;
       rowHeight = 0;
     }
     if (y + cell.height > kCellRows) continue;  // the list is sized to fit; never overlap
-    for (int row = 0; row < cell.height; ++row) {
-      std::copy_n(&pixels[static_cast<std::size_t>(row) * cell.width * 4], cell.width * 4,
-                  &atlas[(static_cast<std::size_t>(y + row) * kSize + x) * 4]);
-    }
-    if (placed) placed->push_back({cell.name, x, y, cell.width, cell.height});
+    at.push_back({cell.name, x, y, cell.width, cell.height});
+    cellAt.push_back(&cell);
     x += cell.width + kGap;
     rowHeight = std::max(rowHeight, cell.height);
   }
+  std::vector<std::uint8_t> atlas(static_cast<std::size_t>(kSize) * kSize * 4, 0);
+  std::atomic<std::size_t> next{0};
+  auto paint = [&] {
+    for (std::size_t i = next++; i < at.size(); i = next++) {
+      const Placed& p = at[i];
+      const Cell& cell = *cellAt[i];
+      ArtCanvas canvas(cell.width, cell.height);
+      cell.paint(canvas);
+      std::vector<std::uint8_t> pixels = canvas.ToRgba8();
+      PremultiplyAlpha(pixels.data(), pixels.data(), pixels.size());  // here, not on the uploading thread
+      for (int row = 0; row < cell.height; ++row) {
+        std::copy_n(&pixels[static_cast<std::size_t>(row) * cell.width * 4], cell.width * 4,
+                    &atlas[(static_cast<std::size_t>(p.y + row) * kSize + p.x) * 4]);
+      }
+    }
+  };
+  const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, kPainters);
+  std::vector<std::thread> threads;
+  for (unsigned i = 1; i < workers; ++i) {
+    threads.emplace_back([&paint] {
+      // The window and its GL context open meanwhile on the main thread: it goes first (a
+      // Linux thread has a niceness of its own; the sound workers sit lower still).
+#ifdef __linux__
+      setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 5);
+#endif
+      paint();
+    });
+  }
+  paint();
+  for (std::thread& t : threads) t.join();
+  if (placed) *placed = std::move(at);
   return atlas;
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 // The game's font (SDL2_ttf; needs no window): single glyphs as alpha masks with their
 // metrics, which the glyph atlas packs and lays out, and whole strings as one mask (the picture
-// the atlas's layout must match). Fonts are opened once per pixel size.
+// the atlas's layout must match). Fonts are opened once per pixel size, the ones used longest
+// ago closed beyond a few dozen sizes. A worker can rasterize glyphs ahead of their first use
+// (Prefetch); the font library is used by one thread at a time, so every call may come from
+// any thread.
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tether {
@@ -42,8 +46,20 @@ class TextRasterizer {
   /// False (and an empty mask) when the text is empty or no font could be opened.
   /// `wrapWidth` > 0 breaks lines at that many pixels; lines align within the widest one.
   bool Render(const std::string& utf8, int pixelSize, int wrapWidth, Align align, TextMask& out);
-  /// The glyph of a code point; false when no font could be opened.
+  /// The glyph of a code point; false when no font could be opened. A glyph the worker has
+  /// ready is handed over instead of rasterized again.
   bool RenderGlyph(char32_t codePoint, int pixelSize, GlyphMask& out);
+  /// Has a worker rasterize these glyphs (code point, pixel size) ahead of their first use.
+  /// Replaces what an earlier call asked for and is not done yet; glyphs ready from it that are
+  /// not asked for again are dropped, so what waits is bounded by the last request. The fonts
+  /// of the sizes are opened by the calling thread.
+  void Prefetch(const std::vector<std::pair<char32_t, int>>& glyphs);
+  /// Waits until the worker has done what it was asked (tests).
+  void WaitForPrefetch();
+  /// Glyphs the worker made that no RenderGlyph took yet (tests).
+  std::size_t prefetched();
+  /// Glyphs RenderGlyph rasterized itself, on the asking thread, so far (tests).
+  std::uint64_t rasterizedOnDemand();
   bool Metrics(int pixelSize, FontMetrics& out);
   /// Grows each time the font file changes (cached glyphs of another font are stale).
   std::uint64_t fontGeneration() const { return fontGeneration_; }
@@ -51,6 +67,10 @@ class TextRasterizer {
   void SetFontFile(std::filesystem::path file);
   /// The font file in use, "" while none was found.
   std::filesystem::path fontFile() const;
+  /// Sizes kept open at once; the one used longest ago is closed to open another.
+  static constexpr std::size_t kMaxOpenFonts = 24;
+  /// Sizes open now (tests).
+  std::size_t openFonts();
 
   ~TextRasterizer();
 

@@ -1,6 +1,7 @@
 #include "platform/render/TextureStore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include "platform/render/GlyphAtlas.h"
@@ -25,14 +26,21 @@ TextureStore::TextureStore() {
 
 TextureStore::~TextureStore() = default;
 
+namespace {
+std::atomic<TextureStore*> gShared{nullptr};
+}
+
 TextureStore& TextureStore::Shared() {
   static TextureStore* store = [] {
     auto* s = new TextureStore();  // lives for the process: backends may hold ids at exit
     ProceduralArt::Generate(*s);
+    gShared = s;
     return s;
   }();
   return *store;
 }
+
+TextureStore* TextureStore::SharedIfMade() { return gShared.load(); }
 
 TextureId TextureStore::Create(std::string name, int width, int height, std::vector<std::uint8_t> pixels,
                                TextureOptions options) {
@@ -108,6 +116,13 @@ bool TextureStore::UpdateRegion(TextureId id, int x, int y, int width, int heigh
   p.pixels = std::move(pixels);
   t.patchSerial = p.serial;
   return true;
+}
+
+void TextureStore::DropPatches(TextureId id, int x, int y, int width, int height) {
+  if (id >= textures_.size() || textures_[id].version == 0) return;
+  std::erase_if(textures_[id].patches, [&](const TexturePatch& p) {
+    return p.x >= x && p.y >= y && p.x + p.width <= x + width && p.y + p.height <= y + height;
+  });
 }
 
 std::vector<std::uint8_t> TextureStore::TakePixels(TextureId id) {

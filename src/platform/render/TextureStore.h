@@ -72,6 +72,8 @@ class TextureStore {
   /// The store the game's renderers and widgets share; the procedural art is generated into
   /// it on first use.
   static TextureStore& Shared();
+  /// The shared store when something made it already, else null (nothing is painted).
+  static TextureStore* SharedIfMade();
 
   /// A new texture; `pixels` holds w × h RGBA8 texels, rows from the top (empty: transparent).
   /// A name already in use now refers to the new texture.
@@ -85,6 +87,10 @@ class TextureStore {
   /// Writes `pixels` (w × h RGBA8, straight alpha) at x, y of the texture as a patch (into its
   /// texels premultiplied, where they are); false for an unknown id or a region that does not fit.
   bool UpdateRegion(TextureId id, int x, int y, int width, int height, std::vector<std::uint8_t> pixels);
+  /// Forgets the patches that lie wholly inside a region whose texels nothing samples any more
+  /// (glyph cells given up): a backend that did not upload them yet never will, and a new one
+  /// painting the texture afresh leaves them out. The newest serial stays as it was.
+  void DropPatches(TextureId id, int x, int y, int width, int height);
   bool SetOptions(TextureId id, TextureOptions options);
   /// A GPU-only texture's texels, moved out to a backend that is uploading them; the texture
   /// keeps its size, version and patches. Empty for other textures and once taken.

@@ -132,7 +132,7 @@ class OpenAlAudioDevice final : public AudioDevice {
   };
   struct Buffer {
     ALuint id = 0;
-    const float* data = nullptr;  // identifies the clip's samples the buffer was made from
+    const void* data = nullptr;  // identifies the clip's samples the buffer was made from
     std::size_t frames = 0;
     int sampleRate = 0;
   };
@@ -191,38 +191,45 @@ class OpenAlAudioDevice final : public AudioDevice {
     return oldest;
   }
 
+  static const void* Data(const AudioClip& clip) {
+    return clip.pcm.empty() ? static_cast<const void*>(clip.samples.data()) : clip.pcm.data();
+  }
+
   ALuint BufferFor(const AudioClip& clip) {
     auto it = buffers_.find(clip.name);
     if (it != buffers_.end()) {
       const Buffer& b = it->second;
-      if (b.data == clip.samples.data() && b.frames == clip.samples.size() && b.sampleRate == clip.sampleRate) {
+      if (b.data == Data(clip) && b.frames == clip.frames() && b.sampleRate == clip.sampleRate) {
         return b.id;
       }
       retired_.push_back(b.id);  // another clip under the same name: upload it afresh
       buffers_.erase(it);
     }
-    std::vector<ALshort> pcm(clip.samples.size());
-    std::transform(clip.samples.begin(), clip.samples.end(), pcm.begin(), [](float s) {
-      return static_cast<ALshort>(std::lround(std::clamp(std::isfinite(s) ? s : 0.0f, -1.0f, 1.0f) * 32767.0f));
-    });
+    // A compact clip is uploaded as it is; float samples are rounded the same way first.
+    std::vector<ALshort> converted;
+    if (clip.pcm.empty()) {
+      converted.resize(clip.samples.size());
+      std::transform(clip.samples.begin(), clip.samples.end(), converted.begin(), AudioClip::ToPcm);
+    }
+    const ALshort* pcm = clip.pcm.empty() ? converted.data() : clip.pcm.data();
+    const std::size_t frames = clip.frames();
     alGetError();
     ALuint id = 0;
     alGenBuffers(1, &id);
     if (alGetError() != AL_NO_ERROR) return 0;
-    alBufferData(id, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(ALshort)),
-                 clip.sampleRate);
+    alBufferData(id, AL_FORMAT_MONO16, pcm, static_cast<ALsizei>(frames * sizeof(ALshort)), clip.sampleRate);
     if (alGetError() != AL_NO_ERROR) {
       alDeleteBuffers(1, &id);
       return 0;
     }
-    buffers_.emplace(clip.name, Buffer{id, clip.samples.data(), clip.samples.size(), clip.sampleRate});
+    buffers_.emplace(clip.name, Buffer{id, Data(clip), frames, clip.sampleRate});
     return id;
   }
 
   VoiceId Start(const AudioClip& clip, float volume, float pitch, bool loop, bool positional,
                 float x, float y) {
     VoiceId id = 0;
-    ALuint buffer = clip.samples.empty() ? 0 : BufferFor(clip);
+    ALuint buffer = clip.frames() == 0 ? 0 : BufferFor(clip);
     Slot* slot = buffer != 0 ? TakeSlot() : nullptr;
     if (slot != nullptr) {
       id = nextId_++;

@@ -3,7 +3,14 @@
 #include "platform/render/TextRasterizer.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <map>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
@@ -17,14 +24,50 @@ namespace tether {
 namespace fs = std::filesystem;
 
 struct TextRasterizer::Impl {
+  // SDL_ttf and FreeType are used by one thread at a time: the game's and the prefetch worker.
+  std::mutex mutex;
+  // Callers waiting for the mutex: the worker lets them in between two glyphs (a mutex is not
+  // fair, and a worker that takes it straight back could keep a frame waiting for many).
+  std::atomic<int> waiting{0};
+
+  std::unique_lock<std::mutex> Lock() {
+    ++waiting;
+    std::unique_lock lock(mutex);
+    --waiting;
+    return lock;
+  }
   bool initialised = false;
   bool warned = false;
   fs::path file;
-  std::map<int, TTF_Font*> fonts;  // by pixel size
+  struct Open {
+    TTF_Font* font = nullptr;
+    std::uint64_t used = 0;  // useClock when last asked for
+  };
+  std::map<int, Open> fonts;  // by pixel size
+  std::uint64_t useClock = 0;
+  std::uint64_t onDemand = 0;  // glyphs RenderGlyph rasterized itself
+
+  // Prefetching: glyphs asked for, taken from the back, and the ones made, by KeyOf.
+  std::vector<std::pair<char32_t, int>> queue;
+  std::unordered_map<std::uint64_t, GlyphMask> ready;
+  std::condition_variable wake, idle;
+  bool working = false;
+  bool stopping = false;
+  std::thread worker;
 
   ~Impl() {
-    for (auto& [size, font] : fonts) TTF_CloseFont(font);
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    wake.notify_all();
+    if (worker.joinable()) worker.join();
+    for (auto& [size, open] : fonts) TTF_CloseFont(open.font);
     if (initialised) TTF_Quit();
+  }
+
+  static std::uint64_t KeyOf(char32_t codePoint, int pixelSize) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(pixelSize)) << 32 | codePoint;
   }
 
   fs::path Locate() const {
@@ -39,8 +82,18 @@ struct TextRasterizer::Impl {
     return {};
   }
 
-  TTF_Font* Font(int size) {
-    if (auto it = fonts.find(size); it != fonts.end()) return it->second;
+  void CloseAll() {
+    for (auto& [size, open] : fonts) TTF_CloseFont(open.font);
+    fonts.clear();
+  }
+
+  // The font at a size, opened when it is not (never by the worker: `open` false). The mutex is held.
+  TTF_Font* Font(int size, bool open = true) {
+    if (auto it = fonts.find(size); it != fonts.end()) {
+      it->second.used = ++useClock;
+      return it->second.font;
+    }
+    if (!open) return nullptr;
     if (!initialised) {
       if (TTF_Init() != 0) {
         if (!warned) Log::Error(std::string("text: cannot start SDL_ttf: ") + TTF_GetError());
@@ -56,9 +109,41 @@ struct TextRasterizer::Impl {
       warned = true;
       return nullptr;
     }
-    fonts[size] = font;
+    if (fonts.size() >= kMaxOpenFonts) {  // a long session of many sizes keeps only the recent ones
+      auto oldest = std::min_element(fonts.begin(), fonts.end(),
+                                     [](const auto& a, const auto& b) { return a.second.used < b.second.used; });
+      TTF_CloseFont(oldest->second.font);
+      fonts.erase(oldest);
+    }
+    fonts[size] = Open{font, ++useClock};
     return font;
   }
+
+  void Work() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      wake.wait(lock, [&] { return stopping || !queue.empty(); });
+      if (stopping) return;
+      working = true;
+      while (!queue.empty() && !stopping) {
+        const auto [codePoint, size] = queue.back();
+        queue.pop_back();
+        const std::uint64_t key = KeyOf(codePoint, size);
+        if (ready.count(key)) continue;
+        TTF_Font* font = Font(size, false);
+        GlyphMask mask;
+        if (font && Rasterize(font, codePoint, mask)) ready.emplace(key, std::move(mask));
+        // The game's thread may want the font between two glyphs: it goes first.
+        lock.unlock();
+        while (waiting.load() > 0) std::this_thread::sleep_for(std::chrono::microseconds(50));
+        lock.lock();
+      }
+      working = false;
+      idle.notify_all();
+    }
+  }
+
+  static bool Rasterize(TTF_Font* font, char32_t codePoint, GlyphMask& out);
 };
 
 TextRasterizer& TextRasterizer::Shared() {
@@ -75,18 +160,69 @@ TextRasterizer::Impl* TextRasterizer::impl() {
 
 void TextRasterizer::SetFontFile(fs::path file) {
   Impl* i = impl();
-  for (auto& [size, font] : i->fonts) TTF_CloseFont(font);
-  i->fonts.clear();
+  auto lock = i->Lock();
+  i->CloseAll();
+  i->queue.clear();
+  i->ready.clear();
   i->file = std::move(file);
   i->warned = false;
   ++fontGeneration_;
 }
 
-fs::path TextRasterizer::fontFile() const { return impl_ ? impl_->file : fs::path(); }
+fs::path TextRasterizer::fontFile() const {
+  if (!impl_) return {};
+  auto lock = impl_->Lock();
+  return impl_->file;
+}
+
+std::size_t TextRasterizer::openFonts() {
+  auto lock = impl()->Lock();
+  return impl()->fonts.size();
+}
+
+void TextRasterizer::Prefetch(const std::vector<std::pair<char32_t, int>>& glyphs) {
+  Impl* i = impl();
+  auto lock = i->Lock();
+  std::unordered_map<std::uint64_t, GlyphMask> kept;
+  std::unordered_set<std::uint64_t> asked;
+  i->queue.clear();
+  for (auto it = glyphs.begin(); it != glyphs.end(); ++it) {
+    if (it->second <= 0 || !i->Font(it->second)) continue;
+    const std::uint64_t key = Impl::KeyOf(it->first, it->second);
+    if (!asked.insert(key).second) continue;
+    if (auto done = i->ready.find(key); done != i->ready.end()) {
+      kept.insert(i->ready.extract(done));
+      continue;
+    }
+    i->queue.push_back(*it);
+  }
+  i->ready = std::move(kept);
+  std::reverse(i->queue.begin(), i->queue.end());  // taken from the back: the first asked is the first made
+  if (i->queue.empty()) return;
+  if (!i->worker.joinable()) i->worker = std::thread([i] { i->Work(); });
+  i->wake.notify_one();
+}
+
+void TextRasterizer::WaitForPrefetch() {
+  Impl* i = impl();
+  auto lock = i->Lock();
+  i->idle.wait(lock, [&] { return i->queue.empty() && !i->working; });
+}
+
+std::uint64_t TextRasterizer::rasterizedOnDemand() {
+  auto lock = impl()->Lock();
+  return impl()->onDemand;
+}
+
+std::size_t TextRasterizer::prefetched() {
+  auto lock = impl()->Lock();
+  return impl()->ready.size();
+}
 
 bool TextRasterizer::Render(const std::string& utf8, int pixelSize, int wrapWidth, Align align, TextMask& out) {
   out = {};
   if (utf8.empty() || pixelSize <= 0) return false;
+  auto lock = impl()->Lock();
   TTF_Font* font = impl()->Font(pixelSize);
   if (!font) return false;
   TTF_SetFontWrappedAlign(font, align == Align::Left     ? TTF_WRAPPED_ALIGN_LEFT
@@ -119,6 +255,7 @@ bool TextRasterizer::Render(const std::string& utf8, int pixelSize, int wrapWidt
 bool TextRasterizer::Metrics(int pixelSize, FontMetrics& out) {
   out = {};
   if (pixelSize <= 0) return false;
+  auto lock = impl()->Lock();
   TTF_Font* font = impl()->Font(pixelSize);
   if (!font) return false;
   out.height = TTF_FontHeight(font);
@@ -129,8 +266,21 @@ bool TextRasterizer::Metrics(int pixelSize, FontMetrics& out) {
 bool TextRasterizer::RenderGlyph(char32_t codePoint, int pixelSize, GlyphMask& out) {
   out = {};
   if (pixelSize <= 0) return false;
-  TTF_Font* font = impl()->Font(pixelSize);
+  Impl* i = impl();
+  auto lock = i->Lock();
+  if (auto done = i->ready.find(Impl::KeyOf(codePoint, pixelSize)); done != i->ready.end()) {
+    out = std::move(done->second);
+    i->ready.erase(done);
+    return true;
+  }
+  TTF_Font* font = i->Font(pixelSize);
   if (!font) return false;
+  ++i->onDemand;
+  return Impl::Rasterize(font, codePoint, out);
+}
+
+bool TextRasterizer::Impl::Rasterize(TTF_Font* font, char32_t codePoint, GlyphMask& out) {
+  out = {};
   int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
   if (TTF_GlyphMetrics32(font, codePoint, &minX, &maxX, &minY, &maxY, &advance) != 0) return false;
   out.advance = advance;

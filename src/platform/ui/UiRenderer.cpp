@@ -44,6 +44,10 @@ Color TintOf(const GameObject& o) {
 }
 }  // namespace
 
+int UiRenderer::PixelSize(float fontSize, float canvasScale) {
+  return std::max(1, static_cast<int>(std::lround(fontSize * canvasScale)));
+}
+
 const UiRenderer::TextLayout* UiRenderer::LayOut(TextureStore& store, const std::string& text, int pixelSize,
                                                  int wrapWidth, int align) {
   if (store.glyphs().generation() != glyphGeneration_) {  // another font: every layout is stale
@@ -63,6 +67,7 @@ const UiRenderer::TextLayout* UiRenderer::LayOut(TextureStore& store, const std:
 
 void UiRenderer::Build(World& world, DrawList& list, TextureStore& store, Vec2 screen) {
   ++build_;
+  store.glyphs().Tick();
   Canvas::SetScreenSize(screen);
   Canvas::RootCanvases(world, canvases_);
   for (Canvas* canvas : canvases_) {
@@ -160,11 +165,12 @@ void UiRenderer::DrawObject(GameObject& o, const Canvas& canvas, DrawList& list,
 
   if (text && text->enabled() && !text->text.empty() && text->fontSize > 0) {
     // Rasterized at the canvas scale only: a pulsing scale stretches the quad, not the cache.
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(text->fontSize * k)));
+    const int pixelSize = PixelSize(text->fontSize, k);
     const int wrapWidth = text->wrap ? std::max(0, static_cast<int>(std::lround(f.size.x * k))) : 0;
     const int column = static_cast<int>(text->alignment) % 3;  // left, centre, right
     const int row = static_cast<int>(text->alignment) / 3;     // upper, middle, lower
     const GlyphAtlas::Layout& t = LayOut(store, text->text, pixelSize, wrapWidth, column)->layout;
+    store.glyphs().Use(t);  // its pages stay while it is drawn
     if (!t.quads.empty()) {
       const Vec2 size{static_cast<float>(t.width) / k, static_cast<float>(t.height) / k};
       const float x = column == 0 ? f.min.x : column == 1 ? f.min.x + (f.size.x - size.x) * 0.5f : f.min.x + f.size.x - size.x;

@@ -27,6 +27,10 @@ class UiRenderer {
   /// Adds the UI of `world` to `list`; `screen` is the screen size in pixels.
   void Build(World& world, DrawList& list, TextureStore& store, Vec2 screen);
 
+  /// The pixel size a text of `fontSize` canvas units is rasterized at under a canvas scale
+  /// (a pulsing scale stretches the quads instead).
+  static int PixelSize(float fontSize, float canvasScale);
+
   /// Texts kept laid out right now (tests, benchmarks).
   std::size_t cachedTexts() const { return texts_.size(); }
   /// Builds after which an unused layout is dropped.

@@ -42,7 +42,7 @@ TEST_F(SoundBankFiles, RendersOnceAndKeepsTheClip) {
   const AudioClip* first = bank.Get("beep");
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->name, "beep");
-  EXPECT_FALSE(first->samples.empty());
+  EXPECT_GT(first->frames(), 0u);
   Write("beep", "not json any more");  // a cached clip does not go back to the file
   EXPECT_EQ(bank.Get("beep"), first);
 }

@@ -35,6 +35,14 @@ TEST(WavWriter, EncodesAMonoPcmFileWithClampedSamples) {
   EXPECT_EQ(Read32(b, 40), 12u);
   const std::int16_t expected[] = {0, 16384, -32767, 32767, -32767, 0};
   for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(Read16(b, 44 + 2 * i), expected[i]) << "sample " << i;
+
+  // The sound bank keeps clips as 16 bits: the same clip compacted writes the same file.
+  AudioClip compact = clip;
+  compact.Compact();
+  EXPECT_TRUE(compact.samples.empty()) << "the floats are freed";
+  EXPECT_EQ(compact.frames(), 6u);
+  EXPECT_FLOAT_EQ(compact.Length(), clip.Length());
+  EXPECT_EQ(WavWriter::Encode(compact), b);
 }
 
 TEST(WavWriter, UnwritablePathIsAnErrorNamingIt) {

@@ -141,7 +141,7 @@ TEST(GlyphAtlas, RasterizesEachGlyphOncePerSizeIntoCellsThatNeverOverlap) {
   }
 }
 
-TEST(GlyphAtlas, AnotherFontDropsEveryGlyphAndClearsTheLentRegion) {
+TEST(GlyphAtlas, AnotherFontDropsEveryGlyphAndEmptiesTheLentRegion) {
   TextRasterizer& rasterizer = TextRasterizer::Shared();
   GlyphMask probe;
   ASSERT_TRUE(rasterizer.RenderGlyph('A', 36, probe));  // the game's font is found and open
@@ -153,16 +153,121 @@ TEST(GlyphAtlas, AnotherFontDropsEveryGlyphAndClearsTheLentRegion) {
   GlyphAtlas::Layout layout;
   ASSERT_TRUE(atlas.Lay("Menu", 36, 0, Align::Left, layout));
   const std::uint64_t generation = atlas.generation();
-  const std::size_t patches = store.Get(lent)->patches.size();
+  EXPECT_EQ(store.Get(lent)->patches.size(), 4u);
 
   rasterizer.SetFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
   EXPECT_GT(atlas.generation(), generation) << "layouts of the old font are stale";
   EXPECT_EQ(atlas.glyphCount(), 0u);
-  const TexturePatch& cleared = store.Get(lent)->patches.at(patches);
-  EXPECT_EQ(cleared.width * cleared.height, 256 * 256) << "the region is transparent again for new cells";
+  EXPECT_TRUE(store.Get(lent)->patches.empty()) << "the old font's cells are not kept for a later upload";
   ASSERT_TRUE(atlas.Lay("Menu", 36, 0, Align::Left, layout));
   EXPECT_EQ(atlas.rasterized(), 8u) << "the four glyphs again, in the new font";
+  // Each new cell carries its transparent border over the old ink it lands on.
+  for (const TexturePatch& p : store.Get(lent)->patches) {
+    for (int x = 0; x < p.width; ++x) {
+      EXPECT_EQ(p.pixels[static_cast<std::size_t>(x) * 4 + 3], 0) << "top border";
+      EXPECT_EQ(p.pixels[(static_cast<std::size_t>(p.height - 1) * p.width + x) * 4 + 3], 0) << "bottom border";
+    }
+  }
   rasterizer.SetFontFile(gameFont);
+}
+
+// Alpha of the whole-string picture against the layout composed from the atlas: texels that
+// differ by more than a blend's shade.
+int WrongTexels(const TextureStore& store, const char* text, int size, const GlyphAtlas::Layout& layout) {
+  TextMask mask;
+  if (!TextRasterizer::Shared().Render(text, size, 0, Align::Left, mask)) return -1;
+  if (mask.width != layout.width || mask.height != layout.height) return -2;
+  const std::vector<int> picture = Compose(store, layout);
+  int wrong = 0;
+  for (std::size_t i = 0; i < picture.size(); ++i) wrong += std::abs(picture[i] - mask.alpha[i]) > 24 ? 1 : 0;
+  return wrong;
+}
+
+// A long session of ever new sizes: the pages stay within their budget (and one more for a frame
+// whose glyphs did not fit in the pages it had not used), the texture patches
+// kept for a later upload within the pages' area, the open fonts within their cap; a text drawn
+// all along keeps its glyphs (never rasterized again) and stays right.
+TEST(GlyphAtlas, ALongSessionOfNewSizesStaysWithinThePageBudget) {
+  TextRasterizer& rasterizer = TextRasterizer::Shared();
+  TextureStore store;
+  const TextureId lent = store.Create("lent", 256, 256, {});
+  GlyphAtlas atlas(store);
+  atlas.AddRegion(lent, 0, 128, 256, 128);
+  atlas.SetPageBudget(1);
+  const char* hud = "Coins: 42";
+  GlyphAtlas::Layout hudLayout, other;
+  std::uint64_t laidAt = atlas.generation();
+  ASSERT_TRUE(atlas.Lay(hud, 40, 0, Align::Left, hudLayout));
+  for (int size = 20; size < 140; ++size) {
+    atlas.Tick();
+    // The HUD, drawn every frame, from its kept layout while that is current.
+    if (atlas.generation() != laidAt) {
+      const std::uint64_t before = atlas.rasterized();
+      ASSERT_TRUE(atlas.Lay(hud, 40, 0, Align::Left, hudLayout));
+      EXPECT_EQ(atlas.rasterized(), before) << "the HUD's glyphs outlived the eviction at " << size << " px";
+      laidAt = atlas.generation();
+    }
+    atlas.Use(hudLayout);
+    ASSERT_TRUE(atlas.Lay("Level 12 of 32: a high score!", size, 0, Align::Left, other));
+    EXPECT_EQ(WrongTexels(store, "Level 12 of 32: a high score!", size, other), 0) << size << " px";
+  }
+  EXPECT_GE(atlas.evictions(), 3u);
+  EXPECT_LE(atlas.pageCount(), 3u) << "the lent region, one page and one for a frame that straddled a full page";
+  EXPECT_EQ(WrongTexels(store, hud, 40, hudLayout), 0);
+  for (TextureId id = 1; id < store.count(); ++id) {
+    const Texture* t = store.Get(id);
+    if (!t) continue;
+    std::size_t area = 0;
+    for (const TexturePatch& p : t->patches) area += static_cast<std::size_t>(p.width) * p.height;
+    EXPECT_LE(area, static_cast<std::size_t>(t->width) * t->height) << t->name << ": patches of given-up cells stay";
+  }
+  EXPECT_LE(rasterizer.openFonts(), TextRasterizer::kMaxOpenFonts);
+}
+
+// Glyphs used in the current tick are never given up: one frame that needs more than the
+// budget gets a page over it, and every layout of that frame stays right.
+TEST(GlyphAtlas, AFrameNeedingMoreThanTheBudgetGetsAnotherPage) {
+  TextureStore store;
+  GlyphAtlas atlas(store);
+  atlas.SetPageBudget(1);
+  atlas.Tick();
+  const char* text = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::vector<GlyphAtlas::Layout> layouts(4);
+  const int sizes[] = {150, 160, 170, 180};
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(atlas.Lay(text, sizes[i], 0, Align::Left, layouts[static_cast<std::size_t>(i)]));
+  EXPECT_GT(atlas.pageCount(), 1u);
+  EXPECT_EQ(atlas.evictions(), 0u);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(WrongTexels(store, text, sizes[i], layouts[static_cast<std::size_t>(i)]), 0) << sizes[i] << " px";
+  }
+}
+
+// The worker's glyphs are the ones RenderGlyph would make; a new request drops what the last
+// one made and nobody took.
+TEST(TextRasterizer, PrefetchedGlyphsAreHandedOverOnceAndBounded) {
+  TextRasterizer& rasterizer = TextRasterizer::Shared();
+  std::vector<std::pair<char32_t, int>> wanted;
+  for (char32_t c = 'a'; c <= 'z'; ++c) wanted.emplace_back(c, 37);
+  rasterizer.Prefetch(wanted);
+  rasterizer.WaitForPrefetch();
+  EXPECT_EQ(rasterizer.prefetched(), 26u);
+  const std::uint64_t onDemand = rasterizer.rasterizedOnDemand();
+  GlyphMask fromWorker, direct;
+  ASSERT_TRUE(rasterizer.RenderGlyph('g', 37, fromWorker));
+  EXPECT_EQ(rasterizer.rasterizedOnDemand(), onDemand);
+  EXPECT_EQ(rasterizer.prefetched(), 25u);
+  ASSERT_TRUE(rasterizer.RenderGlyph('g', 37, direct));
+  EXPECT_EQ(rasterizer.rasterizedOnDemand(), onDemand + 1) << "handed over once";
+  EXPECT_EQ(fromWorker.alpha, direct.alpha);
+  EXPECT_EQ(fromWorker.advance, direct.advance);
+  EXPECT_EQ(fromWorker.left, direct.left);
+  EXPECT_EQ(fromWorker.top, direct.top);
+
+  rasterizer.Prefetch({{'a', 37}, {'Z', 37}});
+  rasterizer.WaitForPrefetch();
+  EXPECT_EQ(rasterizer.prefetched(), 2u) << "the rest of the last request is dropped";
+  rasterizer.Prefetch({});
+  EXPECT_EQ(rasterizer.prefetched(), 0u);
 }
 
 }  // namespace

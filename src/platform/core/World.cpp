@@ -55,6 +55,7 @@ World::~World() {
     if (!o->IsDestroyed() && !o->parent()) DestroyNow(*o);
   }
   sequences_.clear();
+  changeJournal_.clear();
   objects_.clear();
   for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) list->clear();
   components_.clear();
@@ -335,6 +336,7 @@ void World::Compact() {
   }
   std::erase_if(components_, [](const auto& c) { return c->IsDestroyed(); });
   std::erase_if(pendingStart_, [](Component* c) { return c->IsDestroyed(); });
+  std::erase_if(changeJournal_, [](const GameObject* o) { return o->IsDestroyed(); });
   for (auto& o : objects_) {
     if (!o->IsDestroyed()) {
       std::erase_if(o->components_, [](const auto& c) {
@@ -348,6 +350,33 @@ void World::Compact() {
     }
   }
   std::erase_if(objects_, [](const auto& o) { return o->IsDestroyed(); });
+}
+
+// --- Change journal ------------------------------------------------------------------------
+
+void World::KeepChangeJournal() {
+  if (journalOn_) return;
+  journalOn_ = true;
+  changeJournal_.reserve(256);
+}
+
+void World::DeliverChanges() {
+  // By index over what was listed before: an object marked during the delivery stays listed
+  // for the next one.
+  const std::size_t n = changeJournal_.size();
+  for (std::size_t i = 0; i < n; ++i) changeJournal_[i]->inChangeJournal_ = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    GameObject* o = changeJournal_[i];
+    if (!o->IsDestroyed()) DeliverChangesBelow(*o);
+  }
+  changeJournal_.erase(changeJournal_.begin(), changeJournal_.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+void World::DeliverChangesBelow(GameObject& object) {
+  for (const auto& c : object.components_) {
+    if (c->listensToChanges_ && !c->IsDestroyed()) c->OnObjectChanged();
+  }
+  for (GameObject* child : object.children_) DeliverChangesBelow(*child);
 }
 
 // --- Scenes ----------------------------------------------------------------------------------

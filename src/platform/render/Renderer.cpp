@@ -33,8 +33,11 @@ Renderer::~Renderer() {
       SwapRemove(RendererIndex::Waiting(), placeSlot_, [](Renderer& r) -> std::size_t& { return r.placeSlot_; });
       break;
     case Place::Moving:
-    case Place::Settled: index_->Remove(*this); break;
-    case Place::Orphan: break;
+    case Place::Settled:
+      index_->Remove(*this);
+      break;
+    case Place::Orphan:
+      break;
   }
   SwapRemove(Registry(), slot_, [](Renderer& r) -> std::size_t& { return r.slot_; });
 }

@@ -86,7 +86,10 @@ void RendererIndex::ForEachCandidate(Vec2 viewMin, Vec2 viewMax, F&& f) {
     std::size_t lo = 0, hi = band.size();
     while (lo < hi) {
       const std::size_t mid = (lo + hi) / 2;
-      if (band[mid].minX < from) lo = mid + 1; else hi = mid;
+      if (band[mid].minX < from)
+        lo = mid + 1;
+      else
+        hi = mid;
     }
     for (std::size_t i = lo; i < band.size() && band[i].minX <= viewMax.x; ++i) {
       const Entry& e = band[i];

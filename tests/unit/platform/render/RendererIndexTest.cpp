@@ -56,25 +56,35 @@ TEST_F(RendererIndexTest, ASettledSpriteIsFoundAgainAfterEachKindOfChange) {
   };
   // The sprite starts at x = 100 under a parent at the origin, far right of the view (|x| < 9).
   const Case cases[] = {
-      {"its own transform moves it into view", [](SpriteRenderer& s, GameObject&, GameObject&) {
+      {"its own transform moves it into view",
+       [](SpriteRenderer& s, GameObject&, GameObject&) {
          s.transform().SetPosition({2, 0, 0});
-       }, true},
-      {"its parent moves it into view", [](SpriteRenderer&, GameObject& p, GameObject&) {
+       },
+       true},
+      {"its parent moves it into view",
+       [](SpriteRenderer&, GameObject& p, GameObject&) {
          p.transform().SetPosition({-99, 0, 0});
-       }, true},
-      {"its parent's scale brings it into view", [](SpriteRenderer&, GameObject& p, GameObject&) {
+       },
+       true},
+      {"its parent's scale brings it into view",
+       [](SpriteRenderer&, GameObject& p, GameObject&) {
          p.transform().SetLocalScale({0.05f, 1, 1});
-       }, true},
-      {"a new parent places it in view", [](SpriteRenderer& s, GameObject&, GameObject& nearParent) {
-         s.gameObject()->SetParent(&nearParent, false);
-       }, true},
-      {"a wider sprite reaches into view", [](SpriteRenderer& s, GameObject&, GameObject&) {
+       },
+       true},
+      {"a new parent places it in view",
+       [](SpriteRenderer& s, GameObject&, GameObject& nearParent) { s.gameObject()->SetParent(&nearParent, false); },
+       true},
+      {"a wider sprite reaches into view",
+       [](SpriteRenderer& s, GameObject&, GameObject&) {
          s.size = {200, 1};
          s.gameObject()->MarkChanged();
-       }, true},
-      {"a move within the far side keeps it out", [](SpriteRenderer& s, GameObject&, GameObject&) {
+       },
+       true},
+      {"a move within the far side keeps it out",
+       [](SpriteRenderer& s, GameObject&, GameObject&) {
          s.transform().SetPosition({60, 0, 0});
-       }, false},
+       },
+       false},
   };
   for (const Case& c : cases) {
     GameObject* parent = world->Spawn("parent", {0, 0, 0});
@@ -125,21 +135,35 @@ TEST_F(RendererIndexTest, DrawsWhatAWalkOverEveryRendererFindsThroughRandomChang
       for (int k = 0; k < 3; ++k) {
         SpriteRenderer* s = sprites[pick(sprites.size())];
         switch (pick(9)) {
-          case 0: s->transform().SetPosition({uniform(-200, 200), uniform(-8, 8), uniform(-2, 2)}); break;
-          case 1: parents[pick(parents.size())]->transform().SetPosition({uniform(-100, 100), uniform(-3, 3), 0}); break;
-          case 2: parents[pick(parents.size())]->transform().SetLocalScale({uniform(0.5f, 2), uniform(0.5f, 2), 1}); break;
-          case 3: s->gameObject()->SetParent(pick(2) ? parents[pick(parents.size())] : nullptr, pick(2) == 0); break;
+          case 0:
+            s->transform().SetPosition({uniform(-200, 200), uniform(-8, 8), uniform(-2, 2)});
+            break;
+          case 1:
+            parents[pick(parents.size())]->transform().SetPosition({uniform(-100, 100), uniform(-3, 3), 0});
+            break;
+          case 2:
+            parents[pick(parents.size())]->transform().SetLocalScale({uniform(0.5f, 2), uniform(0.5f, 2), 1});
+            break;
+          case 3:
+            s->gameObject()->SetParent(pick(2) ? parents[pick(parents.size())] : nullptr, pick(2) == 0);
+            break;
           case 4:
             s->size = {uniform(0.2f, 80), uniform(0.2f, 4)};
             s->gameObject()->MarkChanged();
             break;
-          case 5: s->SetEnabled(!s->enabled()); break;
-          case 6: parents[pick(parents.size())]->SetActive(pick(3) != 0); break;
+          case 5:
+            s->SetEnabled(!s->enabled());
+            break;
+          case 6:
+            parents[pick(parents.size())]->SetActive(pick(3) != 0);
+            break;
           case 7:
             world->Destroy(s->gameObject());
             std::erase(sprites, s);
             break;
-          case 8: spawn(); break;
+          case 8:
+            spawn();
+            break;
         }
       }
     }
@@ -179,7 +203,7 @@ TEST_F(RendererIndexTest, ARendererHeldPastItsWorldIsForgottenByTheIndex) {
     held = s->gameObject()->components().back();
   }
   world.reset();  // the index goes with the world's services; the renderer outlives it
-  held.reset();  // and touches no index on its way out (the sanitizer run would see it)
+  held.reset();   // and touches no index on its way out (the sanitizer run would see it)
 }
 
 }  // namespace

@@ -83,6 +83,7 @@ class Component : public Object {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
   bool listensToChanges_ = false;
+  std::uint64_t attachSerial_ = 0;  // attachment order within the world: the order of its list
   std::vector<std::shared_ptr<SequenceState>> sequences_;
 
   /// The components of the owning object (none once it is gone).

@@ -210,6 +210,10 @@ class World {
   struct Delayed { std::weak_ptr<Object> target; double due; };
   std::vector<Delayed> delayedDestroys_;
   bool needsCompact_ = false;
+  // Destroyed since the last Compact, which takes them out of objects_ and components_.
+  std::vector<GameObject*> destroyedObjects_;
+  std::vector<Component*> destroyedComponents_;
+  std::uint64_t nextAttachSerial_ = 1;
   // Objects moved or changed since the last DeliverChanges, each once (GameObject::inChangeJournal_).
   bool journalOn_ = false;
   std::vector<GameObject*> changeJournal_;

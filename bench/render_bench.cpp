@@ -1,4 +1,4 @@
-// The CPU side of drawing a frame: walking the world's renderers, sorting, culling, building
+// The CPU side of drawing a frame: finding the renderers near the view, sorting, culling, building
 // and finishing the draw list, for an empty frame and for 1,000 and 10,000 sprites of the atlas;
 // and a frame of weather (a rain emitter of a few hundred streaks: its step and its quads).
 #include <benchmark/benchmark.h>

@@ -162,6 +162,7 @@ void Animator::Write(Channel& c, const PropertyCurve& curve, const std::array<fl
       WriteContext ctx;
       try {
         curve.component->FindField(curve.field)->read(*comp, j, ctx);
+        if (comp->gameObject()) comp->gameObject()->MarkChanged();  // a field may say where it draws
       } catch (const std::exception& e) {
         Log::Warning("animator on '" + gameObject()->name + "': cannot set " + curve.key + ": " + e.what());
         c.usable = false;
@@ -191,6 +192,7 @@ void Animator::Restore(Channel& c) {
         WriteContext ctx;
         try {
           curve.component->FindField(curve.field)->read(*comp, c.restJson, ctx);
+          if (comp->gameObject()) comp->gameObject()->MarkChanged();
         } catch (const std::exception&) {
           c.usable = false;
         }

@@ -59,6 +59,13 @@ class Component : public Object {
   virtual void OnApplicationFocus(bool /*hasFocus*/) {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  /// For a component that listens (ListenToChanges): its object or an ancestor moved, was
+  /// re-parented or marked changed since the world last delivered changes (World::DeliverChanges).
+  virtual void OnObjectChanged() {}
+
+ protected:
+  /// This component keeps something derived from where its object is; it hears OnObjectChanged.
+  void ListenToChanges() { listensToChanges_ = true; }
 
  private:
   friend class World;
@@ -75,6 +82,8 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
+  bool listensToChanges_ = false;
+  std::uint64_t attachSerial_ = 0;  // attachment order within the world: the order of its list
   std::vector<std::shared_ptr<SequenceState>> sequences_;
 
   /// The components of the owning object (none once it is gone).

@@ -29,7 +29,14 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
     transform_.SetPosition(worldPos);
     transform_.SetRotation(worldRot);
   }
+  MarkChanged();
   world_->SetHierarchyActive(*this, activeSelf_ && (!parent_ || parent_->activeInHierarchy_));
+}
+
+void GameObject::MarkChanged() {
+  if (inChangeJournal_ || !world_->journalOn_) return;
+  inChangeJournal_ = true;
+  world_->changeJournal_.push_back(this);
 }
 
 GameObject* GameObject::FindChild(std::string_view path) const {

@@ -46,6 +46,12 @@ class GameObject final : public Object {
   GameObject* FindChild(std::string_view path) const;
   bool IsDescendantOf(const GameObject* ancestor) const;
 
+  /// What this object or its descendants cover in the world may have changed without a call
+  /// on their transforms (a sprite resized, a field written by an animation): the caches that
+  /// follow places (the renderer index) look at them again. Transform changes and re-parenting
+  /// call it themselves.
+  void MarkChanged();
+
   const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
   Component* AddComponent(const ComponentType& type);
   template <class T> T* AddComponent();
@@ -66,6 +72,7 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // becomes true when the world adopts the object
   bool keptAcrossLoads_ = false;
+  bool inChangeJournal_ = false;  // listed in the world's journal since its last delivery
   std::uint64_t serial_ = 0;  // creation order within the world
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;

@@ -13,6 +13,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/system/Preferences.h"
 #include "platform/core/Random.h"
+#include "platform/render/RendererIndex.h"
 #include "platform/audio/SoundBank.h"
 
 namespace tether {

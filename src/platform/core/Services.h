@@ -15,6 +15,7 @@ class Input;
 class PhysicsWorld;
 class Preferences;
 class Random;
+class RendererIndex;
 class SoundBank;
 class Screen;
 class TweenRunner;
@@ -54,6 +55,9 @@ class Services {
   std::unique_ptr<Haptics> haptics;
   /// A level played by the app's pilot; set by the app, or made on first use (Demonstration::Of).
   std::unique_ptr<Demonstration> demo;
+  /// The world's renderers by place, made by the first frame drawn (RendererIndex::Of). Last:
+  /// it goes first.
+  std::unique_ptr<RendererIndex> renderers;
 
   /// The name of the first service the app has not wired, or "" when all are there.
   std::string Missing() const;

@@ -59,6 +59,12 @@ void Transform::SetPoseFromPhysics(Vec3 world, float worldDegrees) {
   const Transform* parent = ParentOf(*this);
   localPosition_ = parent ? parent->InverseTransformPoint(world) : world;
   localRotation_ = parent ? worldDegrees - parent->rotation() : worldDegrees;
+  owner_.MarkChanged();  // not a user move, but the object is somewhere else
+}
+
+void Transform::Changed() {
+  ++version_;
+  owner_.MarkChanged();
 }
 
 }  // namespace tether

@@ -18,9 +18,9 @@ class Transform {
   Vec3 localPosition() const { return localPosition_; }
   float localRotation() const { return localRotation_; }  ///< degrees about z
   Vec3 localScale() const { return localScale_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; ++version_; }
-  void SetLocalRotation(float degrees) { localRotation_ = degrees; ++version_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; ++version_; }
+  void SetLocalPosition(Vec3 p) { localPosition_ = p; Changed(); }
+  void SetLocalRotation(float degrees) { localRotation_ = degrees; Changed(); }
+  void SetLocalScale(Vec3 s) { localScale_ = s; Changed(); }
 
   Vec3 position() const;     ///< world position
   float rotation() const;    ///< world z rotation, degrees
@@ -39,6 +39,8 @@ class Transform {
   friend class PhysicsWorld;
   // Physics writes simulated poses back without counting them as user moves.
   void SetPoseFromPhysics(Vec3 world, float worldDegrees);
+  // Counts a change and tells the object (its world's change journal).
+  void Changed();
 
   GameObject& owner_;
   Vec3 localPosition_{};

@@ -50,6 +50,8 @@ World::World(WorldSetup setup)
   destroyQueue_.reserve(64);
   componentDestroyQueue_.reserve(64);
   delayedDestroys_.reserve(64);
+  destroyedObjects_.reserve(64);
+  destroyedComponents_.reserve(128);
   if (gDefaultServices) gDefaultServices(*this);
 }
 
@@ -59,6 +61,9 @@ World::~World() {
     if (!o->IsDestroyed() && !o->parent()) DestroyNow(*o);
   }
   sequences_.clear();
+  changeJournal_.clear();
+  destroyedObjects_.clear();
+  destroyedComponents_.clear();
   objects_.clear();
   for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) list->clear();
   components_.clear();
@@ -148,6 +153,7 @@ void World::DiscardUnadopted(GameObject* root) {
 
 void World::OnComponentAttached(Component& c) {
   ++hierarchyVersion_;
+  c.attachSerial_ = nextAttachSerial_++;
   components_.push_back(std::static_pointer_cast<Component>(c.shared_from_this()));
   for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) list->push_back(&c);
   if (c.owner_->activeInHierarchy_) ActivateComponent(c);
@@ -300,6 +306,7 @@ void World::DestroyNow(GameObject& object) {
   ++hierarchyVersion_;
   object.destroyed_ = true;
   object.activeInHierarchy_ = false;
+  destroyedObjects_.push_back(&object);
   if (object.parent_) std::erase(object.parent_->children_, &object);
   object.parent_ = nullptr;
   needsCompact_ = true;
@@ -312,6 +319,7 @@ void World::DestroyComponentNow(Component& c) {
   if (c.awoken_) c.OnDestroy();
   ++hierarchyVersion_;
   c.destroyed_ = true;
+  if (c.owner_) destroyedComponents_.push_back(&c);  // never attached: in no list
   needsCompact_ = true;
 }
 
@@ -336,27 +344,90 @@ void World::FlushDestroys() {
   }
 }
 
+namespace {
+// Drops the entries of `gone` from `list`, both in the order of `serialOf` (creation or
+// attachment): each is found by a binary search and the rest slides down once, so that the
+// objects that stay are not visited.
+template <class T, class SerialOf>
+void EraseInOrder(std::vector<std::shared_ptr<T>>& list, std::vector<T*>& gone, SerialOf serialOf) {
+  if (gone.empty()) return;
+  std::sort(gone.begin(), gone.end(), [&](const T* a, const T* b) { return serialOf(a) < serialOf(b); });
+  std::size_t write = 0, read = 0;
+  bool moved = false;
+  for (T* g : gone) {
+    const auto at = std::lower_bound(list.begin() + static_cast<std::ptrdiff_t>(read), list.end(), serialOf(g),
+                                     [&](const std::shared_ptr<T>& e, std::uint64_t s) { return serialOf(e.get()) < s; });
+    if (at == list.end() || at->get() != g) continue;  // listed twice
+    const auto pos = static_cast<std::size_t>(at - list.begin());
+    if (!moved) {
+      write = read = pos;
+      moved = true;
+    } else {
+      std::move(list.begin() + static_cast<std::ptrdiff_t>(read), at, list.begin() + static_cast<std::ptrdiff_t>(write));
+      write += pos - read;
+    }
+    read = pos + 1;
+  }
+  if (!moved) return;
+  std::move(list.begin() + static_cast<std::ptrdiff_t>(read), list.end(), list.begin() + static_cast<std::ptrdiff_t>(write));
+  list.resize(write + (list.size() - read));
+}
+}  // namespace
+
 void World::Compact() {
   if (!needsCompact_) return;
   needsCompact_ = false;
   for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) {
     std::erase_if(*list, [](const Component* c) { return c->IsDestroyed(); });  // before they may be freed
   }
-  std::erase_if(components_, [](const auto& c) { return c->IsDestroyed(); });
   std::erase_if(pendingStart_, [](Component* c) { return c->IsDestroyed(); });
-  for (auto& o : objects_) {
-    if (!o->IsDestroyed()) {
-      std::erase_if(o->components_, [](const auto& c) {
-        if (!c->IsDestroyed()) return false;
-        c->owner_ = nullptr;
-        return true;
-      });
-    } else {
-      for (auto& c : o->components_) c->owner_ = nullptr;  // the object's memory may go now
-      o->children_.clear();
-    }
+  std::erase_if(changeJournal_, [](const GameObject* o) { return o->IsDestroyed(); });
+  // Only what was destroyed since the last time is visited: a component leaves its live
+  // object's list, a destroyed object's components and children let go of it.
+  for (Component* c : destroyedComponents_) {
+    GameObject* o = c->owner_;
+    if (!o || o->IsDestroyed()) continue;
+    std::erase_if(o->components_, [](const auto& own) {
+      if (!own->IsDestroyed()) return false;
+      own->owner_ = nullptr;
+      return true;
+    });
   }
-  std::erase_if(objects_, [](const auto& o) { return o->IsDestroyed(); });
+  for (GameObject* o : destroyedObjects_) {
+    for (auto& c : o->components_) c->owner_ = nullptr;  // the object's memory may go now
+    o->children_.clear();
+  }
+  EraseInOrder(components_, destroyedComponents_, [](const Component* c) { return c->attachSerial_; });
+  EraseInOrder(objects_, destroyedObjects_, [](const GameObject* o) { return o->serial_; });
+  destroyedComponents_.clear();
+  destroyedObjects_.clear();
+}
+
+// --- Change journal ------------------------------------------------------------------------
+
+void World::KeepChangeJournal() {
+  if (journalOn_) return;
+  journalOn_ = true;
+  changeJournal_.reserve(256);
+}
+
+void World::DeliverChanges() {
+  // By index over what was listed before: an object marked during the delivery stays listed
+  // for the next one.
+  const std::size_t n = changeJournal_.size();
+  for (std::size_t i = 0; i < n; ++i) changeJournal_[i]->inChangeJournal_ = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    GameObject* o = changeJournal_[i];
+    if (!o->IsDestroyed()) DeliverChangesBelow(*o);
+  }
+  changeJournal_.erase(changeJournal_.begin(), changeJournal_.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+void World::DeliverChangesBelow(GameObject& object) {
+  for (const auto& c : object.components_) {
+    if (c->listensToChanges_ && !c->IsDestroyed()) c->OnObjectChanged();
+  }
+  for (GameObject* child : object.children_) DeliverChangesBelow(*child);
 }
 
 // --- Scenes ----------------------------------------------------------------------------------

@@ -97,6 +97,17 @@ class World {
   }
   template <class T> T* FindObjectOfType() const;
 
+  // --- Change journal ----------------------------------------------------------------------
+  /// Starts listing the objects that move or change (transform calls, physics poses,
+  /// re-parenting, GameObject::MarkChanged) for DeliverChanges; off until a cache that follows
+  /// places (the renderer index) asks for it, since nothing else would empty the list.
+  void KeepChangeJournal();
+  bool keepsChangeJournal() const { return journalOn_; }
+  /// Calls OnObjectChanged on every listening component of the objects listed since the last
+  /// delivery and of their descendants (at least once each), then empties the list. The
+  /// listeners must not move objects. Allocates nothing.
+  void DeliverChanges();
+
   // --- Scenes ----------------------------------------------------------------------------
   /// Orders a scene load; it happens at the end of the current frame.
   void LoadScene(int buildIndex);
@@ -174,6 +185,7 @@ class World {
   void FlushDestroys();
   void DestroyNow(GameObject& object);
   void DestroyComponentNow(Component& c);
+  void DeliverChangesBelow(GameObject& object);
   void PerformSceneLoad();
   void CheckServices();
   void Compact();
@@ -201,6 +213,13 @@ class World {
   struct Delayed { std::weak_ptr<Object> target; double due; };
   std::vector<Delayed> delayedDestroys_;
   bool needsCompact_ = false;
+  // Destroyed since the last Compact, which takes them out of objects_ and components_.
+  std::vector<GameObject*> destroyedObjects_;
+  std::vector<Component*> destroyedComponents_;
+  std::uint64_t nextAttachSerial_ = 1;
+  // Objects moved or changed since the last DeliverChanges, each once (GameObject::inChangeJournal_).
+  bool journalOn_ = false;
+  std::vector<GameObject*> changeJournal_;
   // Objects that are not destroyed, by tag, in creation order ("Untagged" has no bucket).
   std::map<std::string, std::vector<GameObject*>, std::less<>> tagBuckets_;
   std::uint64_t nextObjectSerial_ = 1;

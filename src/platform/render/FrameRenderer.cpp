@@ -4,6 +4,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/RendererIndex.h"
 #include "platform/render/Screen.h"
 #include "platform/render/TextureStore.h"
 #include "platform/core/World.h"
@@ -30,22 +31,24 @@ void FrameRenderer::Build(World& world, DrawList& list, Vec2 screenSize) {
   }
 
   items_.clear();
-  for (Renderer* r : Renderer::All()) {
-    GameObject* o = r->gameObject();
-    if (!o || &o->world() != &world || !r->IsActiveAndEnabled()) continue;
-    const bool screen = r->screenSpace();
+  // No camera: nothing looks at the world, only screen-space renderers draw.
+  const Vec2 viewMin = camera ? ctx.viewMin : Vec2{1, 1}, viewMax = camera ? ctx.viewMax : Vec2{-1, -1};
+  RendererIndex::Of(world).ForEachCandidate(viewMin, viewMax, [&](Renderer& r) {
+    GameObject* o = r.gameObject();
+    if (!o || !r.IsActiveAndEnabled()) return;
+    const bool screen = r.screenSpace();
     if (!screen) {
-      if (!camera) continue;  // nothing looks at the world
+      if (!camera) return;
       Vec2 lo, hi;
-      if (!r->Bounds(lo, hi)) continue;
+      if (!r.Bounds(lo, hi)) return;
       if (hi.x < ctx.viewMin.x || lo.x > ctx.viewMax.x || hi.y < ctx.viewMin.y || lo.y > ctx.viewMax.y) {
         ++stats_.culled;
-        continue;
+        return;
       }
     }
-    items_.push_back({r, screen, r->sortingLayer, r->sortingOrder, screen ? 0.0f : o->transform().position().z,
-                      r->serial()});
-  }
+    items_.push_back({&r, screen, r.sortingLayer, r.sortingOrder, screen ? 0.0f : o->transform().position().z,
+                      r.serial()});
+  });
   std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
     if (a.screen != b.screen) return !a.screen;
     if (a.layer != b.layer) return a.layer < b.layer;

@@ -1,6 +1,6 @@
 #pragma once
 // Builds one frame's draw list from a world: the main camera's view and background, every
-// live renderer in view sorted back to front (layer, order, then depth: larger z is farther),
+// live renderer in view (found through the world's RendererIndex) sorted back to front (layer, order, then depth: larger z is farther),
 // and the camera's post-processing chain. Used the same way headless and windowed:
 //
 //   world.onRender = [&] {
@@ -40,7 +40,7 @@ class FrameRenderer {
 
   struct Stats {
     std::size_t drawn = 0;   ///< renderers that drew
-    std::size_t culled = 0;  ///< world-space renderers outside the view
+    std::size_t culled = 0;  ///< world-space renderers the index offered that were outside the view
   };
   const Stats& stats() const { return stats_; }
   TextureStore& textures() const { return textures_; }

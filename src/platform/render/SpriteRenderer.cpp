@@ -22,6 +22,10 @@ const Sprite* SpriteRenderer::Resolve(const TextureStore& store) const {
 
 bool SpriteRenderer::Bounds(Vec2& min, Vec2& max) const {
   if (sprite.empty() || color.a <= 0) return false;
+  return SteadyBounds(min, max);
+}
+
+bool SpriteRenderer::SteadyBounds(Vec2& min, Vec2& max) const {
   const Vec3 s = transform().lossyScale();
   const Vec2 half{std::abs(size.x * s.x) * 0.5f, std::abs(size.y * s.y) * 0.5f};
   const float r = half.Magnitude();  // covers any rotation

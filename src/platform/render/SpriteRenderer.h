@@ -14,10 +14,13 @@ class SpriteRenderer : public Renderer {
   Color color;                    ///< tint, multiplied with the sprite's texels
   bool flipX = false;             ///< mirrored left–right (facing left)
   bool flipY = false;
-  Vec2 size{1, 1};                ///< world units before the transform's scale
+  Vec2 size{1, 1};                ///< world units before the transform's scale (a change at run
+                                  ///< time is told with gameObject()->MarkChanged())
   bool additive = false;          ///< adds light instead of covering (glows)
 
   bool Bounds(Vec2& min, Vec2& max) const override;
+  /// The rectangle of `size` under the transform, with room for any rotation.
+  bool SteadyBounds(Vec2& min, Vec2& max) const override;
   void Draw(RenderContext& context) override;
 
   /// The sprite this renderer shows in `store`, or null when the name is unknown.

@@ -21,7 +21,10 @@ void ViewCover::LateUpdate() {
   SpriteRenderer* r = GetComponent<SpriteRenderer>();
   const Camera* camera = Camera::main();
   if (!r || !camera) return;
-  r->size = CoverSize(sceneSize_, camera->halfSize() * 2.0f, margin);
+  const Vec2 size = CoverSize(sceneSize_, camera->halfSize() * 2.0f, margin);
+  if (size == r->size) return;
+  r->size = size;
+  gameObject()->MarkChanged();  // the sprite covers another rectangle
 }
 
 TETHER_REGISTER(ViewCover, "ViewCover",

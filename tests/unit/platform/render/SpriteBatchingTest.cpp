@@ -49,7 +49,6 @@ TEST_F(SpriteBatching, OnlyLiveVisibleSpritesDraw) {
   Sprite("square", {0, 0, 0})->gameObject()->SetActive(false);
   Render();
   EXPECT_EQ(renderer.stats().drawn, 1u);
-  EXPECT_EQ(renderer.stats().culled, 1u);
   camera->transform().SetPosition({40, 0, -10});  // the camera moves to the far one
   Render();
   EXPECT_EQ(QuadCentersX(), (std::vector<float>{40}));

@@ -1,0 +1,210 @@
+// The frame renderer finds what is in view through the world's renderer index: whatever a
+// renderer goes through (moved by itself or a parent, re-parented, resized, disabled, made,
+// destroyed, settled again after moving), a frame draws exactly the renderers that a walk over
+// all of them would, in the same order.
+#include <algorithm>
+#include <random>
+
+#include "platform/render/LineRenderer.h"
+#include "platform/render/RendererIndex.h"
+#include "unit/platform/render/RenderTestSupport.h"
+
+namespace tether::testing {
+namespace {
+
+class RendererIndexTest : public RenderWorld {
+ protected:
+  /// Centre x of every sprite a walk over `sprites` finds in view, in draw order.
+  std::vector<float> Expected(const std::vector<SpriteRenderer*>& sprites) const {
+    const Vec2 lo = camera->center() - camera->halfSize(), hi = camera->center() + camera->halfSize();
+    std::vector<SpriteRenderer*> seen;
+    for (SpriteRenderer* r : sprites) {
+      Vec2 a, b;
+      if (!r->IsActiveAndEnabled() || !r->Bounds(a, b)) continue;
+      if (b.x < lo.x || a.x > hi.x || b.y < lo.y || a.y > hi.y) continue;
+      seen.push_back(r);
+    }
+    std::sort(seen.begin(), seen.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
+      if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
+      if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+      const float za = a->transform().position().z, zb = b->transform().position().z;
+      if (za != zb) return za > zb;
+      return a->serial() < b->serial();
+    });
+    std::vector<float> xs;
+    for (const SpriteRenderer* r : seen) xs.push_back(r->transform().position().x);
+    return xs;
+  }
+
+  void ExpectDrawn(const std::vector<float>& expected, const std::string& when) {
+    Render();
+    const std::vector<float> drawn = QuadCentersX();
+    ASSERT_EQ(drawn.size(), expected.size()) << when;
+    for (std::size_t i = 0; i < drawn.size(); ++i) ASSERT_NEAR(drawn[i], expected[i], 1e-3f) << when << ", quad " << i;
+  }
+
+  void SettleAll() {
+    for (std::uint32_t i = 0; i <= RendererIndex::kSettleFrames; ++i) Render();
+  }
+};
+
+TEST_F(RendererIndexTest, ASettledSpriteIsFoundAgainAfterEachKindOfChange) {
+  struct Case {
+    const char* name;
+    void (*change)(SpriteRenderer& sprite, GameObject& parent, GameObject& nearParent);
+    bool drawnAfter;
+  };
+  // The sprite starts at x = 100 under a parent at the origin, far right of the view (|x| < 9).
+  const Case cases[] = {
+      {"its own transform moves it into view",
+       [](SpriteRenderer& s, GameObject&, GameObject&) {
+         s.transform().SetPosition({2, 0, 0});
+       },
+       true},
+      {"its parent moves it into view",
+       [](SpriteRenderer&, GameObject& p, GameObject&) {
+         p.transform().SetPosition({-99, 0, 0});
+       },
+       true},
+      {"its parent's scale brings it into view",
+       [](SpriteRenderer&, GameObject& p, GameObject&) {
+         p.transform().SetLocalScale({0.05f, 1, 1});
+       },
+       true},
+      {"a new parent places it in view",
+       [](SpriteRenderer& s, GameObject&, GameObject& nearParent) { s.gameObject()->SetParent(&nearParent, false); },
+       true},
+      {"a wider sprite reaches into view",
+       [](SpriteRenderer& s, GameObject&, GameObject&) {
+         s.size = {200, 1};
+         s.gameObject()->MarkChanged();
+       },
+       true},
+      {"a move within the far side keeps it out",
+       [](SpriteRenderer& s, GameObject&, GameObject&) {
+         s.transform().SetPosition({60, 0, 0});
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    GameObject* parent = world->Spawn("parent", {0, 0, 0});
+    GameObject* nearParent = world->Spawn("near", {-97, 1, 0});
+    SpriteRenderer* s = Sprite("square", {100, 0, 0});
+    s->gameObject()->SetParent(parent);
+    SettleAll();
+    ASSERT_EQ(RendererIndex::Of(*world).movingCount(), 0u) << c.name;
+    EXPECT_EQ(renderer.stats().drawn, 0u) << c.name;
+    c.change(*s, *parent, *nearParent);
+    Render();
+    EXPECT_EQ(renderer.stats().drawn, c.drawnAfter ? 1u : 0u) << c.name;
+    // It settles where it now is, and is still found there.
+    SettleAll();
+    EXPECT_EQ(RendererIndex::Of(*world).movingCount(), 0u) << c.name;
+    EXPECT_EQ(renderer.stats().drawn, c.drawnAfter ? 1u : 0u) << c.name;
+    world->Destroy(parent);
+    world->Destroy(nearParent);
+    world->Destroy(s->gameObject());
+    world->RunFrame(1.0 / 60);
+  }
+}
+
+// Random changes to a few hundred sprites, with quiet spells in which the moved ones settle;
+// after each step the frame draws what a walk over every sprite finds.
+TEST_F(RendererIndexTest, DrawsWhatAWalkOverEveryRendererFindsThroughRandomChanges) {
+  std::mt19937 rng(7);
+  auto uniform = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
+  auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+  std::vector<GameObject*> parents;
+  for (int i = 0; i < 8; ++i) parents.push_back(world->Spawn("parent", {uniform(-100, 100), uniform(-3, 3), 0}));
+  std::vector<SpriteRenderer*> sprites;
+  auto spawn = [&] {
+    SpriteRenderer* s = Sprite("square", {uniform(-200, 200), uniform(-8, 8), uniform(-2, 2)},
+                               static_cast<int>(pick(3)) - 1, static_cast<int>(pick(4)));
+    // Mostly small, some as wide as several views, some over a few bands.
+    const float w = pick(10) == 0 ? uniform(20, 300) : uniform(0.2f, 4);
+    s->size = {w, uniform(0.2f, 4)};
+    if (pick(3) == 0) s->gameObject()->SetParent(parents[pick(parents.size())]);
+    sprites.push_back(s);
+  };
+  for (int i = 0; i < 300; ++i) spawn();
+  ExpectDrawn(Expected(sprites), "at start");
+
+  for (int step = 0; step < 600; ++step) {
+    const bool quiet = (step / 40) % 2 == 1;  // 40 steps of changes, 40 of nothing but the camera
+    if (!quiet) {
+      for (int k = 0; k < 3; ++k) {
+        SpriteRenderer* s = sprites[pick(sprites.size())];
+        switch (pick(9)) {
+          case 0:
+            s->transform().SetPosition({uniform(-200, 200), uniform(-8, 8), uniform(-2, 2)});
+            break;
+          case 1:
+            parents[pick(parents.size())]->transform().SetPosition({uniform(-100, 100), uniform(-3, 3), 0});
+            break;
+          case 2:
+            parents[pick(parents.size())]->transform().SetLocalScale({uniform(0.5f, 2), uniform(0.5f, 2), 1});
+            break;
+          case 3:
+            s->gameObject()->SetParent(pick(2) ? parents[pick(parents.size())] : nullptr, pick(2) == 0);
+            break;
+          case 4:
+            s->size = {uniform(0.2f, 80), uniform(0.2f, 4)};
+            s->gameObject()->MarkChanged();
+            break;
+          case 5:
+            s->SetEnabled(!s->enabled());
+            break;
+          case 6:
+            parents[pick(parents.size())]->SetActive(pick(3) != 0);
+            break;
+          case 7:
+            world->Destroy(s->gameObject());
+            std::erase(sprites, s);
+            break;
+          case 8:
+            spawn();
+            break;
+        }
+      }
+    }
+    camera->transform().SetPosition({uniform(-200, 200), uniform(-4, 4), -10});
+    world->RunFrame(1.0 / 60);  // destroys happen here
+    // Destroyed parents take their children along; no parent is destroyed here, so the list holds.
+    ExpectDrawn(Expected(sprites), "step " + std::to_string(step));
+  }
+  // Once still, every sprite is kept by place, and a frame looks at few beyond those in view.
+  SettleAll();
+  EXPECT_EQ(RendererIndex::Of(*world).movingCount(), 0u);
+  EXPECT_EQ(RendererIndex::Of(*world).settledCount(), sprites.size());
+  EXPECT_LT(renderer.stats().culled, sprites.size() / 4) << "the index offers what is near the view only";
+}
+
+TEST_F(RendererIndexTest, LinesAndTrailsAreLookedAtEveryFrameAndRenderersOfAnotherWorldNever) {
+  SpriteRenderer* s = Sprite("square", {0, 0, 0});
+  World other(WorldSetup{std::make_shared<Assets>(""), "", 2});
+  other.Spawn("elsewhere", {0, 0, 0})->AddComponent<SpriteRenderer>();
+  Render();
+  EXPECT_EQ(renderer.stats().drawn, 1u);
+  auto* line = world->Spawn("line")->AddComponent<LineRenderer>();
+  line->SetPositions({Vec3{100, 0, 0}, Vec3{101, 0, 0}});
+  SettleAll();
+  EXPECT_EQ(RendererIndex::Of(*world).movingCount(), 1u) << "the line can change without a move";
+  line->SetPositions({Vec3{-1, 0, 0}, Vec3{1, 0, 0}});
+  Render();
+  EXPECT_EQ(renderer.stats().drawn, 2u);
+  (void)s;
+}
+
+TEST_F(RendererIndexTest, ARendererHeldPastItsWorldIsForgottenByTheIndex) {
+  std::shared_ptr<Component> held;
+  {
+    SpriteRenderer* s = Sprite("square", {0, 0, 0});
+    Render();
+    held = s->gameObject()->components().back();
+  }
+  world.reset();  // the index goes with the world's services; the renderer outlives it
+  held.reset();   // and touches no index on its way out (the sanitizer run would see it)
+}
+
+}  // namespace
+}  // namespace tether::testing

@@ -12,7 +12,9 @@
 
 namespace tether {
 
-void BestRunGhost::Start() {
+// The kept run is read and checked as the level loads, so that the first frame does not wait
+// for the file and the hash of the level.
+void BestRunGhost::Awake() {
   playing = false;
   elapsed = 0;
   auto off = [this](const char* why) {
@@ -39,6 +41,16 @@ void BestRunGhost::Start() {
   // A stale run goes whatever the setting; a good one is kept for when it is switched on.
   if (!PlayerSettings::BestRunGhost(world())) return off("off");
   run = std::move(*kept.recording);
+  status = "ready";
+}
+
+void BestRunGhost::Start() {
+  // A demonstration that began after the load still shows no ghost.
+  if (Demonstration::Running(world())) {
+    status = "demonstration";
+    gameObject()->SetActive(false);
+    return;
+  }
   status = "playing";
   playing = true;
   // The ghost looks like the character it races.

@@ -20,6 +20,7 @@ class BestRunGhost : public Component {
  public:
   Ref<SpriteRenderer> sprite;  ///< the ghost's look; takes the character's sprite at start
 
+  void Awake() override;
   void Start() override;
   void Update() override;
 
@@ -33,7 +34,7 @@ class BestRunGhost : public Component {
   RunRecording run;
   double elapsed = 0;  // level time since the start (s)
   bool playing = false;
-  std::string status;  // "playing", "none", "off", "stale", "unusable", "demonstration"
+  std::string status;  // "ready" (read, not yet started), "playing", "none", "off", "stale", "unusable", "demonstration"
 };
 
 }  // namespace tether

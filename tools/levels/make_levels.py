@@ -358,19 +358,18 @@ HINGE_HOOK = {"components": [{"type": "Hook", "lr": "Level/Player/HookLine", "an
 
 def level7():
     lv = Level(7, "the hinge hook: a jump pad throws you up, hold to hang on a rigid arm, let go on the way up")
-    lv.ground(-20, 80)
-    for x in (4, 24, 44):
+    lv.ground(-20, 88)
+    # Four arms alike, each with 8 m of open ground after its spikes to land on before the next
+    # pad: a throw a little late or long still lands short of the next spikes.
+    for x in (4, 24, 44, 64):
         lv.pad(x)
         lv.hook_hinge(x + 7, 2.8)
         lv.spikes(x + 5, x + 12)
-    lv.coins([(11, -0.4), (31, -0.4), (51, -0.4)])
-    lv.hook_hinge(62, 2.8)
-    lv.pad(56)
-    lv.spikes(61, 67)
-    lv.coin_row(70, 76, -3.2)
-    lv.orb(74, -3.2)
-    lv.finish(80)
-    decorate(lv, -20, 130)
+        lv.coins([(x + 7, -0.4)])
+    lv.coin_row(78, 84, -3.2)
+    lv.orb(82, -3.2)
+    lv.finish(88)
+    decorate(lv, -20, 138)
     return lv, {"canPlay": False, "mechanic": HINGE_HOOK}
 
 

@@ -97,6 +97,14 @@ class Level:
         (assets/layout.json); the level's ground stops before it so that the end ground bridges the gap."""
         self.finish_x = x
         self.add("WallDetect", x, -0.5)
+        # A course's ground that ends at the finish runs on as one piece: at a seam of two ground
+        # boxes the character's box can catch on the corner and stand there for good.
+        for o in reversed(self.objects):
+            if o["template"] == "Ground" and abs(o["position"][0] + o["scale"][0] / 2 - x) < 1e-6:
+                left = o["position"][0] - o["scale"][0] / 2
+                o["position"][0] = (left + x + 45) / 2
+                o["scale"][0] = x + 45 - left
+                return
         self.ground(x, x + 45)
 
     def rock(self, x, y, w, h, rotation=0):
@@ -205,12 +213,11 @@ def decorate(lv, x0, x1):
 
 def level1():
     lv = Level(1, "the tutorial: a jump, a hold, a swing over spikes, a dash into the big coin")
-    lv.ground(-20, 14)
+    lv.ground(-20, 46)
     lv.jumper(2)
     lv.coin_row(-2, 1, -3.2)
     lv.hinge(9, 4.7)
     lv.spikes(10, 20)
-    lv.ground(14, 46)
     lv.hinge(22, 4.7)
     lv.spikes(25, 31)
     lv.hinge(34, 4.7)

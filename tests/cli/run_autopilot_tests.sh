@@ -144,6 +144,19 @@ PY
 "$bin" --headless --autopilot --autopilot-skill 0.2 --autopilot-seed 1 --scene level17 --data-dir "$work/lateRope" \
   --frames 1500 >/dev/null 2>&1 || { echo "FAIL: a late autopilot on the wrapping rope: exit $?"; failures=$((failures + 1)); }
 
+# A late player (skill 0.5) gets through the first hinge-hook and spider-thread levels without a
+# death: the hinge hook's pads leave room to land, and the thread is tapped as the spikes come
+# near, so that the reaction delay still lands in time.
+for level in 07 12; do
+  "$bin" --headless --autopilot --autopilot-skill 0.5 --autopilot-seed 2 --scene "level$level" --data-dir "$work/late$level" \
+    --frames 1500 2>"$work/late$level.txt" >/dev/null
+  restarts=$(grep -c "autopilot: level $((10#$level)) restarted" "$work/late$level.txt")
+  if ! grep -q "coins banked" "$work/late$level.txt" || [[ $restarts -ne 0 ]]; then
+    echo "FAIL: a late player on level $level: $restarts restart(s), $(grep -c 'coins banked' "$work/late$level.txt") banked"
+    failures=$((failures + 1))
+  else echo "late player: level $level finished without a death"; fi
+done
+
 # The saved progress is what a later run starts from.
 "$bin" --headless --scene level02 --data-dir "$work/data1" --frames 2 --dump "$work/reload.json" 2>/dev/null
 python3 - "$work/l1.json" "$work/reload.json" <<'PY' || failures=$((failures + 1))

@@ -97,6 +97,14 @@ class Level:
         (assets/layout.json); the level's ground stops before it so that the end ground bridges the gap."""
         self.finish_x = x
         self.add("WallDetect", x, -0.5)
+        # A course's ground that ends at the finish runs on as one piece: at a seam of two ground
+        # boxes the character's box can catch on the corner and stand there for good.
+        for o in reversed(self.objects):
+            if o["template"] == "Ground" and abs(o["position"][0] + o["scale"][0] / 2 - x) < 1e-6:
+                left = o["position"][0] - o["scale"][0] / 2
+                o["position"][0] = (left + x + 45) / 2
+                o["scale"][0] = x + 45 - left
+                return
         self.ground(x, x + 45)
 
     def rock(self, x, y, w, h, rotation=0):
@@ -205,12 +213,11 @@ def decorate(lv, x0, x1):
 
 def level1():
     lv = Level(1, "the tutorial: a jump, a hold, a swing over spikes, a dash into the big coin")
-    lv.ground(-20, 14)
+    lv.ground(-20, 46)
     lv.jumper(2)
     lv.coin_row(-2, 1, -3.2)
     lv.hinge(9, 4.7)
     lv.spikes(10, 20)
-    lv.ground(14, 46)
     lv.hinge(22, 4.7)
     lv.spikes(25, 31)
     lv.hinge(34, 4.7)
@@ -358,19 +365,18 @@ HINGE_HOOK = {"components": [{"type": "Hook", "lr": "Level/Player/HookLine", "an
 
 def level7():
     lv = Level(7, "the hinge hook: a jump pad throws you up, hold to hang on a rigid arm, let go on the way up")
-    lv.ground(-20, 80)
-    for x in (4, 24, 44):
+    lv.ground(-20, 88)
+    # Four arms alike, each with 8 m of open ground after its spikes to land on before the next
+    # pad: a throw a little late or long still lands short of the next spikes.
+    for x in (4, 24, 44, 64):
         lv.pad(x)
         lv.hook_hinge(x + 7, 2.8)
         lv.spikes(x + 5, x + 12)
-    lv.coins([(11, -0.4), (31, -0.4), (51, -0.4)])
-    lv.hook_hinge(62, 2.8)
-    lv.pad(56)
-    lv.spikes(61, 67)
-    lv.coin_row(70, 76, -3.2)
-    lv.orb(74, -3.2)
-    lv.finish(80)
-    decorate(lv, -20, 130)
+        lv.coins([(x + 7, -0.4)])
+    lv.coin_row(78, 84, -3.2)
+    lv.orb(82, -3.2)
+    lv.finish(88)
+    decorate(lv, -20, 138)
     return lv, {"canPlay": False, "mechanic": HINGE_HOOK}
 
 

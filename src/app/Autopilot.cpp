@@ -36,7 +36,9 @@ constexpr float kBodyMargin = 0.55f;    // the character's half size plus a litt
 constexpr float kGrazeRoom = 0.15f;     // metres kept between the character's own box and a hazard's
 constexpr float kDashReach = 7.0f;      // metres ahead that a dash covers comfortably
 constexpr float kShieldReach = 2.0f;    // metres ahead at which a bought shield goes up
+constexpr float kMaxHazardSpeed = 30.0f;  // metres per second: a faster "move" is a new hazard in an old one's place
 constexpr int kMaxHoldFrames = 60 * 6;  // let go after six seconds whatever happens
+constexpr float kMaxReleaseWait = 0.6f;  // seconds a throw waits at most for the middle of its safe moments
 
 constexpr float kPredictStep = 1.0f / 60.0f;  // seconds between the points of a foreseen path
 constexpr const char* kContinueLabel = "Continue";
@@ -78,15 +80,47 @@ Autopilot::Autopilot(World& world, ButtonLocator locate, bool navigateMenus)
 Autopilot::Autopilot(Autopilot&&) noexcept = default;
 Autopilot::~Autopilot() = default;
 
-std::vector<Autopilot::Box> Autopilot::Hazards() const {
+std::vector<Autopilot::Box> Autopilot::Hazards() {
   std::vector<Box> out;
+  // What moved since the last look (a bullet, a walking enemy) is foreseen moving on at the
+  // same speed; a mover whose reach already covers its path keeps a still box.
+  const double now = world_.clock().time();
+  const float since = static_cast<float>(now - hazardsSeenAt_);
+  moving_.clear();
+  seenNow_.clear();
   for (GameObject* o : world_.AllObjects()) {
     if (!o->activeInHierarchy()) continue;
     if (const Hazard* h = o->GetComponent<Hazard>()) {
-      for (const Box& b : h->Reach()) out.push_back(b);
+      for (const Box& b : h->Reach()) {
+        out.push_back(b);
+        const Vec2 centre = (b.min + b.max) * 0.5f;
+        seenNow_.push_back({h, centre});
+        if (since <= 0) continue;
+        // The objects keep their order from look to look: the same place in the list first.
+        const std::size_t at = seenNow_.size() - 1;
+        const SeenHazard* was = at < seen_.size() && seen_[at].hazard == h ? &seen_[at] : nullptr;
+        for (std::size_t i = 0; !was && i < seen_.size(); ++i) {
+          if (seen_[i].hazard == h) was = &seen_[i];
+        }
+        if (!was) continue;
+        const Vec2 velocity = (centre - was->centre) / since;
+        if (velocity.SqrMagnitude() > 0.01f && velocity.SqrMagnitude() < kMaxHazardSpeed * kMaxHazardSpeed) {
+          moving_.push_back({b, velocity});
+        }
+      }
     }
   }
+  std::swap(seen_, seenNow_);
+  hazardsSeenAt_ = now;
   return out;
+}
+
+bool Autopilot::MoverHits(Vec2 p, float seconds) const {
+  for (const MovingHazard& m : moving_) {
+    const Vec2 shift = m.velocity * seconds;
+    if (Box{m.box.min + shift, m.box.max + shift}.Contains(p, kBodyMargin)) return true;
+  }
+  return false;
 }
 
 void Autopilot::Press(Input& input, Vec2 at) {
@@ -102,7 +136,7 @@ void Autopilot::Release(Input& input) {
 
 bool Autopilot::ThrowIsSafe(const Rigidbody2D& body, Vec2 velocity, const std::vector<Box>& hazards,
                             const std::vector<Vec2>& hinges, float gripReach, std::optional<Vec2> from,
-                            float landingRoom) const {
+                            float landingRoom, float startsIn) const {
   const float reach = gripReach < 0 ? kGrabRange * 0.8f : gripReach;
   const int ground = LayerMask::GetMask({"Ground"});
   PathPrediction ask;
@@ -116,7 +150,7 @@ bool Autopilot::ThrowIsSafe(const Rigidbody2D& body, Vec2 velocity, const std::v
   for (std::size_t i = 0; i < path.size(); ++i) {
     const Vec2 next = path[i];
     const bool falling = next.y < p.y;
-    if (Hits(hazards, next)) return false;
+    if (Hits(hazards, next) || MoverHits(next, startsIn + static_cast<float>(i + 1) * kPredictStep)) return false;
     // Landing on ground is safe when no hazard sits where the run continues.
     if (falling && Physics2D::Raycast(p, next - p, (next - p).Magnitude() + kBodyMargin, ground)) {
       for (const Box& b : hazards) {
@@ -141,6 +175,32 @@ bool Autopilot::ThrowIsSafe(const Rigidbody2D& body, Vec2 velocity, const std::v
     if (p.y < -30) return false;  // nothing below: a fall out of the level
   }
   return false;
+}
+
+bool Autopilot::ReleaseWindowHalfGone(const Rigidbody2D& body, Vec2 hinge, float pushX, const std::vector<Box>& hazards,
+                                      const std::vector<Vec2>& hinges) {
+  // The first moment a throw is foreseen safe is the edge of the moments that are: a phase of
+  // the physics steps a little off, and the throw from that edge falls short or grazes a
+  // hazard. So the swing is foreseen on as held, and the throw waits for the middle of the run
+  // of safe moments: the time it has been safe so far is at least the time it stays safe.
+  const double now = world_.clock().time();
+  if (safeSince_ < 0) safeSince_ = now;
+  const float step = world_.clock().fixedDeltaTime();
+  const float gone = static_cast<float>(now - safeSince_);
+  PathPrediction ask;
+  ask.seconds = std::min(gone + step, kMaxReleaseWait);
+  ask.step = step;
+  const std::vector<Vec2> swing = Physics2D::PredictPath(body, ask);
+  Vec2 before = body.position();
+  float ahead = 0;
+  for (const Vec2 q : swing) {
+    const Vec2 v = (q - before) / step;
+    before = q;
+    if (Hits(hazards, q) || q.x <= hinge.x + 0.3f || v.x <= 0) break;
+    if (!ThrowIsSafe(body, {pushX, v.y}, hazards, hinges, -1, q, 2.0f, ahead + step)) break;
+    ahead += step;
+  }
+  return ahead <= gone;
 }
 
 bool Autopilot::ClickContinue(Input& input) {
@@ -303,6 +363,8 @@ void Autopilot::Decide(Input& input, Vec2 screenSize) {
     shieldClick_ = false;
     swing_.reset();
     swingChosen_ = false;
+    safeSince_ = -1;
+    seen_.clear();  // the old scene's hazards are gone
   }
   const Vec2 centre = screenSize * 0.5f;
   if (ClickContinue(input)) return;
@@ -420,9 +482,17 @@ void Autopilot::Decide(Input& input, Vec2 screenSize) {
       return;
     }
     const bool pastHinge = p.x > h.x + 0.3f && v.x > 0;
-    if ((pastHinge && ThrowIsSafe(body, throwV, hazards, hinges)) || framesHeld_ > kMaxHoldFrames) {
+    const bool safeNow = pastHinge && ThrowIsSafe(body, throwV, hazards, hinges);
+    if (!safeNow) safeSince_ = -1;
+    // A hinge whose second crack shows breaks within moments: the first safe throw goes.
+    const GameObject* crack = held->FindChild("Second");
+    const SpriteRenderer* crackSprite = crack ? crack->GetComponentInChildren<SpriteRenderer>() : nullptr;
+    const bool breaking = crackSprite && crackSprite->enabled();
+    if (framesHeld_ > kMaxHoldFrames ||
+        (safeNow && (breaking || ReleaseWindowHalfGone(body, h, throwV.x, hazards, hinges)))) {
       Release(input);
       cooldown_ = 8;
+      safeSince_ = -1;
     }
     return;
   }

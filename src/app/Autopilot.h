@@ -9,7 +9,9 @@
 // ground), when to double-tap (the big coin is in dash reach), when to raise a bought shield (a
 // hazard is about to be hit) and when to press "Continue". In the main menu it goes on to
 // the next level the way a player would: the shop's "Back", "Play", the highest open level.
-// Throws and swings are foreseen by the physics layer's own path prediction.
+// Throws and swings are foreseen by the physics layer's own path prediction; a throw from the
+// grappling hook goes in the middle of the moments it is foreseen safe, not at their edge, and
+// hazards seen moving (bullets, enemies) are foreseen moving on.
 #include <cstdint>
 #include <algorithm>
 #include <cstdlib>
@@ -31,6 +33,7 @@ class SwingPilot;
 class World;
 
 class Button;
+class Hazard;
 
 class Autopilot {
  public:
@@ -64,11 +67,18 @@ class Autopilot {
   /// `gripReach`: how near a grip ahead a fall must come to count as caught (metres; below 0,
   /// the grappling hook's reach).
   /// `from`: where the throw starts, if not where the body is now; `landingRoom`: metres of
-  /// ground without a hazard that a landing needs ahead.
+  /// ground without a hazard that a landing needs ahead; `startsIn`: seconds from now to the throw.
   bool ThrowIsSafe(const Rigidbody2D& body, Vec2 velocity, const std::vector<Box>& hazards,
                    const std::vector<Vec2>& hinges, float gripReach = -1,
-                   std::optional<Vec2> from = std::nullopt, float landingRoom = 2.0f) const;
-  std::vector<Box> Hazards() const;
+                   std::optional<Vec2> from = std::nullopt, float landingRoom = 2.0f, float startsIn = 0) const;
+  /// Whether a throw that is safe now has been safe for as long as it stays safe on the held
+  /// swing ahead (the middle of its safe moments has come). `pushX`: the throw's speed across.
+  bool ReleaseWindowHalfGone(const Rigidbody2D& body, Vec2 hinge, float pushX, const std::vector<Box>& hazards,
+                             const std::vector<Vec2>& hinges);
+  /// Every hazard's reach now; also notes which of them move, and how fast.
+  std::vector<Box> Hazards();
+  /// Whether a moving hazard, gone on as it moves, is at `p` in `seconds`.
+  bool MoverHits(Vec2 p, float seconds) const;
   bool ClickContinue(Input& input);
   /// In a scene without a character (the main menu): closes a shop that opened by itself, opens
   /// the level list and starts the highest open level; stops at the finish panel.
@@ -82,6 +92,18 @@ class Autopilot {
   bool swingChosen_ = false;
   bool holding_ = false;
   int framesHeld_ = 0;
+  struct SeenHazard {
+    const Hazard* hazard;  // compared only
+    Vec2 centre;
+  };
+  struct MovingHazard {
+    Box box;
+    Vec2 velocity;
+  };
+  std::vector<SeenHazard> seen_, seenNow_;  // the hazards' centres at the last look and at this one
+  std::vector<MovingHazard> moving_;
+  double hazardsSeenAt_ = 0;
+  double safeSince_ = -1;  // game time since which letting go of the hinge held is foreseen safe
   int cooldown_ = 0;        // frames before the next decision after a press or release
   int tapStage_ = 0;        // double tap in progress: 1 = first press down, 2 = released, 3 = second down
   int clickStage_ = 0;

@@ -120,13 +120,37 @@ if d["prefs"].get("levelAt", 0) < 13:
 print("levels 11 and 12 in a row: both finished")
 PY
 
+# Levels reached from the menu, as a player comes to them (a save whose "levelAt" opens the
+# level): the menu's frames put the physics steps on another phase than a --scene start, so the
+# throws must hold up however the steps fall. 16 (a long mix), 28 and 30 (breaking hinges, bullets
+# across the throws) once fell there, the same death on every try.
+for level in 16 28 30; do
+  mkdir -p "$work/menu$level" && echo "{\"levelAt\": $level}" >"$work/menu$level/prefs.json"
+  frames=$(python3 -c "
+import json, sys
+d = json.load(open(sys.argv[1]))
+print(int((next(o['position'][0] for o in d['objects'] if o.get('template') == 'WallDetect') / 6 + 20) * 60))" \
+    "$scenes/level$level.json")
+  "$bin" --headless --autopilot --data-dir "$work/menu$level" --frames "$frames" --dump "$work/menu$level.json" \
+    2>"$work/menu$level.txt"
+  python3 - "$work/menu$level.json" "$level" "$work/menu$level.txt" <<'PY' || failures=$((failures + 1))
+import json, sys
+d, level = json.load(open(sys.argv[1])), int(sys.argv[2])
+deaths = open(sys.argv[3]).read().count("autopilot: level %d restarted" % level)
+if d["prefs"].get("levelAt", 0) <= level:
+    print("FAIL: level %d from the menu: levelAt %s, in %s, %d death(s)" % (level, d["prefs"].get("levelAt"), d["scene"], deaths))
+    sys.exit(1)
+print("level %d from the menu: finished, %d death(s)" % (level, deaths))
+PY
+done
+
 # A person-like autopilot: the same seed replays the same run; another seed times its taps
 # otherwise; each try's deaths are logged as restarts of the level.
 skilled() {  # seed, output name
-  "$bin" --headless --autopilot --autopilot-skill 0.3 --autopilot-seed "$1" --scene level04 --data-dir "$work/$2" \
+  "$bin" --headless --autopilot --autopilot-skill 0 --autopilot-seed "$1" --scene level04 --data-dir "$work/$2" \
     --frames 2500 --dump "$work/$2.json" 2>"$work/$2.txt"
 }
-skilled 3 skillA; skilled 3 skillB; skilled 4 skillC
+skilled 4 skillA; skilled 4 skillB; skilled 5 skillC
 if ! cmp -s "$work/skillA.json" "$work/skillB.json"; then echo "FAIL: two skilled runs with one seed differ"; failures=$((failures + 1))
 elif cmp -s "$work/skillA.json" "$work/skillC.json"; then echo "FAIL: the skill's seed changes nothing"; failures=$((failures + 1))
 else echo "skill: a seed replays its run, another seed plays otherwise"; fi

@@ -1,18 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: unit, command line, GUI (under Xvfb),
 # audio, .NET save-file interop, the fuzzers briefly, and the unit tests again under ASan+UBSan.
-# usage: scripts/test.sh [--soak] [--full]
+# usage: scripts/test.sh [--soak]
 #   --soak: also the long soak (300 level loads under ASan + UBSan), and each fuzzer for a minute
 #           instead of 15 s
-#   --full: also the whole game from a fresh save, menu to level 32 to the finish panel
 set -euo pipefail
 soak=0
-full=0
 for a in "$@"; do
   case $a in
     --soak) soak=1 ;;
-    --full) full=1 ;;
-    *) echo "usage: scripts/test.sh [--soak] [--full]" >&2; exit 2 ;;
+    *) echo "usage: scripts/test.sh [--soak]" >&2; exit 2 ;;
   esac
 done
 cd "$(dirname "$0")/.."
@@ -31,7 +28,6 @@ cmake --build build/asan-fuzz -j"$jobs"
 (cd build/asan-fuzz && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j"$jobs" -L 'unit|cli' --timeout 900)
 if [[ $soak -eq 1 ]]; then tests/cli/run_soak.sh build/asan-fuzz/tetherline --long; fi
-if [[ $full -eq 1 ]]; then tests/cli/run_whole_game.sh build/ci/tetherline --full; fi
 
 # Each fuzz target from its seeds and the shipped data files: briefly by default, a minute with --soak.
 fuzz_seconds=15

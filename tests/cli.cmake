@@ -44,10 +44,14 @@ add_test(NAME docs_scene_keys_current
 set_tests_properties(docs_scene_keys_current PROPERTIES LABELS cli)
 
 # The game from a fresh save with no --scene: the menu, then levels 1 to 3 by the menu's buttons,
-# the save's coins the sum of what the levels bank, two runs alike. The whole game (to level
-# 32 and the finish panel) runs with `scripts/test.sh --full`.
+# the save's coins the sum of what the levels bank, two runs alike; under the sanitizers too.
 add_test(NAME cli_whole_game COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/run_whole_game.sh $<TARGET_FILE:tetherline>)
 set_tests_properties(cli_whole_game PROPERTIES LABELS cli TIMEOUT 600)
+# The whole game, menu to level 32 to the finish panel, twice (about a minute of one core each):
+# in the optimised build only (label "whole", not "cli", which the sanitizer build runs), started
+# early so that it runs beside the others.
+add_test(NAME cli_whole_game_full COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/run_whole_game.sh $<TARGET_FILE:tetherline> --full)
+set_tests_properties(cli_whole_game_full PROPERTIES LABELS whole TIMEOUT 1200 COST 200)
 
 # Rumble through the real binary: death, dash and the big coin each ask for one (the dump lists
 # them); with the "rumble" preference off, none.

@@ -183,12 +183,15 @@ bool Autopilot::ReleaseWindowHalfGone(const Rigidbody2D& body, Vec2 hinge, float
   // the physics steps a little off, and the throw from that edge falls short or grazes a
   // hazard. So the swing is foreseen on as held, and the throw waits for the middle of the run
   // of safe moments: the time it has been safe so far is at least the time it stays safe.
+  // A late player knows the swing's rhythm and lets go ahead of the middle by the lateness it
+  // expects of itself, so that its hand still meets the middle (and a window too short for
+  // that is taken at once, as a person would).
   const double now = world_.clock().time();
   if (safeSince_ < 0) safeSince_ = now;
   const float step = world_.clock().fixedDeltaTime();
-  const float gone = static_cast<float>(now - safeSince_);
+  const float gone = static_cast<float>(now - safeSince_) + 2 * lateSeconds_;
   PathPrediction ask;
-  ask.seconds = std::min(gone + step, kMaxReleaseWait);
+  ask.seconds = std::min(gone + step, kMaxReleaseWait + 2 * lateSeconds_);
   ask.step = step;
   const std::vector<Vec2> swing = Physics2D::PredictPath(body, ask);
   Vec2 before = body.position();
@@ -314,6 +317,7 @@ void Autopilot::SetSkill(float skill, std::uint64_t seed, double frameSeconds) {
   const double frame = std::max(frameSeconds, 1e-3);
   lagFrames_ = static_cast<int>(std::lround(late * kMaxReaction / frame));
   spreadFrames_ = static_cast<int>(std::lround(late * kMaxSpread / frame));
+  lateSeconds_ = static_cast<float>((lagFrames_ + 0.5 * spreadFrames_) * frame);
   spreadState_ = seed;
 }
 

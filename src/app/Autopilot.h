@@ -125,6 +125,7 @@ class Autopilot {
   // A person's lateness (SetSkill): frames of reaction, frames of spread at most, the random
   // state of the spread and the input held back until it is due.
   int lagFrames_ = 0, spreadFrames_ = 0;
+  float lateSeconds_ = 0;  // the lateness to be expected: the reaction and half the spread
   std::uint64_t spreadState_ = 0;
   struct Late {
     std::uint64_t due;

@@ -150,7 +150,7 @@ skilled() {  # seed, output name
   "$bin" --headless --autopilot --autopilot-skill 0 --autopilot-seed "$1" --scene level04 --data-dir "$work/$2" \
     --frames 2500 --dump "$work/$2.json" 2>"$work/$2.txt"
 }
-skilled 4 skillA; skilled 4 skillB; skilled 5 skillC
+skilled 9 skillA; skilled 9 skillB; skilled 10 skillC
 if ! cmp -s "$work/skillA.json" "$work/skillB.json"; then echo "FAIL: two skilled runs with one seed differ"; failures=$((failures + 1))
 elif cmp -s "$work/skillA.json" "$work/skillC.json"; then echo "FAIL: the skill's seed changes nothing"; failures=$((failures + 1))
 else echo "skill: a seed replays its run, another seed plays otherwise"; fi

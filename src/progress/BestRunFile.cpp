@@ -63,10 +63,7 @@ BestRunFile::ReadResult BestRunFile::Read() const {
 
 bool BestRunFile::Save(const RunRecording& recording) const {
   try {
-    DurableWriter::Shared().Flush();  // a run handed over earlier must not land after this one
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    return WriteFileAtomically(path, EncodeRunRecording(recording));
+    return DurableWriter::Shared().WriteNow(path, EncodeRunRecording(recording));
   } catch (...) {
     return false;
   }

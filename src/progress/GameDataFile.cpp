@@ -51,10 +51,7 @@ std::optional<GameData> GameDataFile::Load() const { return Read().data; }
 
 bool GameDataFile::Save(const GameData& data) const {
   try {
-    DurableWriter::Shared().Flush();  // a background save handed over earlier must not land after this one
-    std::error_code error;
-    std::filesystem::create_directories(directory, error);  // a first start may find no directory yet
-    return WriteFileAtomically(path, EncodeGameData(data));
+    return DurableWriter::Shared().WriteNow(path, EncodeGameData(data));
   } catch (...) {
     return false;
   }

@@ -108,6 +108,11 @@ void DurableWriter::ReportFailures() {
   for (const std::string& failure : failures) Log::Error(failure);
 }
 
+bool DurableWriter::WriteNow(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+  Flush();
+  return write_(path, bytes);
+}
+
 void DurableWriter::Flush() {
   {
     std::unique_lock lock(mutex_);

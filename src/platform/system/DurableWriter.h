@@ -52,6 +52,9 @@ class DurableWriter {
   /// As ReadRegularFile, but a pending write of `path` is read instead of the disk.
   FileRead ReadLatest(const std::filesystem::path& path, std::size_t maxBytes) const;
 
+  /// Replaces `path` with `bytes` now, on the calling thread, once every write handed over earlier
+  /// is done (so that none of them lands after this one); true when they are on disk.
+  bool WriteNow(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
   /// Waits until every write handed over so far is done, then reports the failures.
   void Flush();
   /// Flush(), then joins the thread; the next Submit starts it again.

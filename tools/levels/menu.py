@@ -380,7 +380,9 @@ def menu_scene():
             {"name": "Canvas",
              "components": [{"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5}],
              "children": [main_panel(), levels_panel(), shop_panel(), settings_panel(), coin_bar(),
-                          achievements_panel(), buy_panel(), finish_panel(), achievement_banner()]},
+                          achievements_panel(), buy_panel(), finish_panel(),
+                          # at the top centre, over the panels' titles: the shop's tabs sit where a level shows it
+                          achievement_banner(anchor=(0.5, 1), offset=(0, -110))]},
             {"template": "SceneTransition"},
         ],
     }

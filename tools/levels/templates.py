@@ -571,10 +571,10 @@ def game_controller():
                  "lastLevel": 32}]}
 
 
-def achievement_banner():
-    """The banner that announces an unlocked achievement, at the top right (clear of the character,
-    which the camera keeps left of the centre)."""
-    return ui("AchievementBanner", [1, 1], [-480, -200], [0, 0],
+def achievement_banner(anchor=(1, 1), offset=(-480, -200)):
+    """The banner that announces an unlocked achievement: in a level at the top right (clear of the
+    character, which the camera keeps left of the centre); a menu puts it where no control is."""
+    return ui("AchievementBanner", list(anchor), list(offset), [0, 0],
               {"type": "AchievementBanner", "banner": "AchievementBannerPanel", "titleText": "AchievementBannerTitle",
                "showSeconds": 2.5},
               children=[ui("AchievementBannerPanel", [0.5, 0.5], [0, 0], [820, 140], image("rounded_rect", PANEL),

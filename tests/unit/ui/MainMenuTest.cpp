@@ -78,6 +78,49 @@ TEST_F(MainMenuScene, PanelsSlideInAQuarterSecondAndTheShopAndSettingsWaitForThe
   }
 }
 
+// An unlock can be announced while the player is in the shop (the last power-up bought) or on any
+// other panel: for its seconds on screen the banner must hide no button.
+TEST_F(MainMenuScene, TheAchievementBannerHidesNoButtonOnAnyPanel) {
+  OpenMenu();
+  GameObject* banner = Named("AchievementBannerPanel");
+  ASSERT_NE(banner, nullptr);
+  banner->SetActive(true);  // as while it announces
+  const UiRect shown = banner->GetComponent<RectTransform>()->ScreenRect();
+  EXPECT_TRUE(shown.min.x >= 0 && shown.min.y >= 0 && shown.max.x <= 1920 && shown.max.y <= 1080) << "on the screen";
+  auto clearOf = [&](const std::string& where) {
+    int buttons = 0;
+    for (GameObject* o : world->AllObjects()) {
+      if (o->IsDestroyed() || !o->activeInHierarchy() || !o->GetComponent<Button>()) continue;
+      const UiRect r = o->GetComponent<RectTransform>()->ScreenRect();
+      if (r.max.x <= 0 || r.max.y <= 0 || r.min.x >= 1920 || r.min.y >= 1080) continue;  // parked off the screen
+      ++buttons;
+      const bool overlaps = r.min.x < shown.max.x && shown.min.x < r.max.x && r.min.y < shown.max.y && shown.min.y < r.max.y;
+      EXPECT_FALSE(overlaps) << where << ": " << o->name;
+    }
+    EXPECT_GT(buttons, 0) << where;
+  };
+  clearOf("main panel");
+  const struct {
+    const char* open;
+    const char* close;
+  } panels[] = {{"PlayButton", "LevelsBackButton"},
+                {"ShopButton", "ShopBackButton"},
+                {"SettingsButton", "SettingsBackButton"},
+                {"AchievementsButton", "AchievementsCloseButton"}};
+  for (const auto& p : panels) {
+    Click(p.open);
+    Seconds(0.75);
+    clearOf(p.open);
+    if (std::string(p.open) == "ShopButton") {
+      Click("LooksTabButton");
+      Frames(1);
+      clearOf("the shop's looks");
+    }
+    Click(p.close);
+    Seconds(0.75);
+  }
+}
+
 TEST_F(MainMenuScene, TheMenuStartsAtNormalSpeedEvenWhenALevelLeftTheClockStopped) {
   MakeWorld();
   world->clock().SetTimeScale(0);  // Home from the pause panel

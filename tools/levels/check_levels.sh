@@ -2,7 +2,7 @@
 # Plays each level with the autopilot headless, the way a player comes to it: a fresh save whose
 # "levelAt" opens the level, started in the menu (the autopilot opens the highest open level).
 # Says whether it was finished (the level after it was unlocked) and how often the autopilot died
-# on the way. Runs four levels at a time. Started from the menu, a level's physics steps fall on
+# on the way, and the time of its finishing run (the best-run record). Runs four levels at a time. Started from the menu, a level's physics steps fall on
 # other frames than with --scene (the menu's frames leave part of a step over), so the autopilot
 # may die where a --scene run does not.
 # usage: tools/levels/check_levels.sh TETHERLINE [LEVEL...]     (default: 1 to 32)
@@ -25,10 +25,12 @@ print(int((2 * x / 6 + 25) * 60))" "$scene")
   mkdir -p "$work/d$n" && echo "{\"levelAt\": $n}" >"$work/d$n/prefs.json"
   "$bin" --headless --autopilot --data-dir "$work/d$n" --frames $frames --dump "$work/$n.json" 2>"$work/$n.err"
   python3 - "$work/$n.json" $n "$work/$n.err" <<PY
-import json, sys
+import json, re, sys
 d, n = json.load(open(sys.argv[1])), int(sys.argv[2])
 at = d["prefs"].get("levelAt", 1)
-deaths = open(sys.argv[3]).read().count("autopilot: level %d restarted" % n)
-print("level %2d: %s (levelAt %s, scene %s, %d death(s))" % (n, "finished" if at > n else "NOT finished", at,
-      d["scene"]["index"], deaths))
+log = open(sys.argv[3]).read()
+deaths = log.count("autopilot: level %d restarted" % n)
+run = re.search(r"best run of level%02d: ([0-9.]+) s" % n, log)
+print("level %2d: %s (levelAt %s, scene %s, %d death(s), finishing run %s)" % (n, "finished" if at > n else "NOT finished",
+      at, d["scene"]["index"], deaths, run.group(1) + " s" if run else "-"))
 PY'

@@ -6,6 +6,7 @@
 
 #include "platform/physics/Collider2D.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/physics/Joint2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/box2d/ShapeBuilder.h"
@@ -35,6 +36,8 @@ class WakeQuery final : public b2QueryCallback {
 
 PhysicsWorld::Impl::Impl(World& w) : world(w), triggers([this](std::uint64_t s) { return FindSerial(s); }) {
   b2world.SetContactFilter(&filter);
+  movedBodies_.reserve(64);
+  movedColliders_.reserve(64);
 }
 
 PhysicsWorld::Impl::~Impl() = default;  // the b2World frees whatever is left
@@ -155,13 +158,53 @@ void PhysicsWorld::Impl::ReleaseStaticBody(BodyRecord& rec) {
 void PhysicsWorld::Impl::AddToOrder(BodyRecord& rec) {
   rec.index = bodies_.size();
   bodies_.push_back(&rec);
+  Watch(rec);
 }
 
 void PhysicsWorld::Impl::RemoveFromOrder(BodyRecord& rec) {
+  Unwatch(rec);
   BodyRecord* last = bodies_.back();
   bodies_[rec.index] = last;
   last->index = rec.index;
   bodies_.pop_back();
+  if (last != &rec && last->onChild) childOrderStale_ = true;
+}
+
+PhysicsWorld::Impl::OnObject& PhysicsWorld::Impl::OnObjectOf(const GameObject& object) {
+  auto [it, added] = onObject_.try_emplace(&object);
+  if (added) it->second.parent = object.parent();
+  return it->second;
+}
+
+void PhysicsWorld::Impl::Watch(BodyRecord& rec) {
+  OnObjectOf(*rec.object).bodies.push_back(&rec);
+  world.WatchMoves(*rec.object);
+  rec.onChild = rec.object->parent() != nullptr;
+  if (rec.onChild) childBodies_.push_back(&rec);  // the newest body, last in the order
+}
+
+void PhysicsWorld::Impl::Unwatch(BodyRecord& rec) {
+  if (auto it = onObject_.find(rec.object); it != onObject_.end()) {
+    std::erase(it->second.bodies, &rec);
+    if (it->second.bodies.empty() && it->second.colliders.empty()) onObject_.erase(it);
+  }
+  world.UnwatchMoves(*rec.object);
+  if (rec.onChild) std::erase(childBodies_, &rec);
+}
+
+void PhysicsWorld::Impl::Watch(ColliderRecord& rec) {
+  GameObject& object = *rec.collider->gameObject();
+  OnObjectOf(object).colliders.push_back(&rec);
+  world.WatchMoves(object);
+}
+
+void PhysicsWorld::Impl::Unwatch(ColliderRecord& rec) {
+  GameObject& object = *rec.collider->gameObject();
+  if (auto it = onObject_.find(&object); it != onObject_.end()) {
+    std::erase(it->second.colliders, &rec);
+    if (it->second.bodies.empty() && it->second.colliders.empty()) onObject_.erase(it);
+  }
+  world.UnwatchMoves(object);
 }
 
 void PhysicsWorld::Impl::ApplySettings(BodyRecord& rec) {
@@ -227,6 +270,7 @@ void PhysicsWorld::Impl::AddCollider(Collider2D& c) {
   bySerial_[rec.serial] = &rec;
   rec.index = colliderOrder_.size();
   colliderOrder_.push_back(&rec);
+  Watch(rec);
   Attach(rec, host);
 }
 
@@ -237,6 +281,7 @@ void PhysicsWorld::Impl::RemoveCollider(Collider2D& c) {
   rec = Find(c);
   if (!rec) return;  // a hook already took it out
   if (rec->host) Detach(*rec);
+  Unwatch(*rec);
   ColliderRecord* last = colliderOrder_.back();
   colliderOrder_[rec->index] = last;
   last->index = rec->index;
@@ -319,10 +364,55 @@ void PhysicsWorld::Impl::SyncBody(BodyRecord& rec) {
   Wake(rec);
 }
 
+void PhysicsWorld::Impl::TakeMoves() {
+  world.TakeWatchedMoves([this](GameObject& object) {
+    auto it = onObject_.find(&object);
+    if (it == onObject_.end()) return;
+    OnObject& on = it->second;
+    const bool onChild = object.parent() != nullptr;
+    const bool reparented = on.parent != object.parent();
+    on.parent = object.parent();
+    for (BodyRecord* b : on.bodies) {
+      // Re-parented without keeping its place, an object is elsewhere with its transform untouched.
+      if (reparented) b->syncedVersion = ~std::uint64_t{0};
+      if (b->onChild != onChild) {
+        b->onChild = onChild;
+        if (onChild) {
+          childBodies_.push_back(b);
+          childOrderStale_ = true;
+        } else {
+          std::erase(childBodies_, b);
+        }
+      }
+      if (!onChild) movedBodies_.push_back(b);
+    }
+    for (ColliderRecord* c : on.colliders) {
+      if (reparented) c->builtVersion = ~std::uint64_t{0};  // its place on its body may differ
+      movedColliders_.push_back(c);
+    }
+  });
+}
+
 void PhysicsWorld::Impl::SyncTransforms() {
-  for (BodyRecord* b : bodies_) SyncBody(*b);
-  for (std::size_t i = 0; i < colliderOrder_.size(); ++i) {
-    ColliderRecord& rec = *colliderOrder_[i];
+  // Only what may have moved is visited: the root bodies and colliders whose objects code moved
+  // or re-parented, and every body on a child object. Both go in body (then collider) order,
+  // as a walk over all of them would, so that the simulation does not depend on the shortcut.
+  TakeMoves();
+  const auto byIndex = [](const auto* a, const auto* b) { return a->index < b->index; };
+  if (childOrderStale_) {
+    std::sort(childBodies_.begin(), childBodies_.end(), byIndex);
+    childOrderStale_ = false;
+  }
+  std::sort(movedBodies_.begin(), movedBodies_.end(), byIndex);
+  for (std::size_t m = 0, c = 0; m < movedBodies_.size() || c < childBodies_.size();) {
+    const bool takeMoved =
+        c == childBodies_.size() || (m < movedBodies_.size() && movedBodies_[m]->index < childBodies_[c]->index);
+    SyncBody(takeMoved ? *movedBodies_[m++] : *childBodies_[c++]);
+  }
+  movedBodies_.clear();
+  std::sort(movedColliders_.begin(), movedColliders_.end(), byIndex);
+  for (ColliderRecord* moved : movedColliders_) {
+    ColliderRecord& rec = *moved;
     if (!rec.host) continue;
     const Transform& t = rec.collider->gameObject()->transform();
     if (t.version() == rec.builtVersion) continue;
@@ -333,6 +423,7 @@ void PhysicsWorld::Impl::SyncTransforms() {
       rec.builtVersion = t.version();
     }
   }
+  movedColliders_.clear();
 }
 
 void PhysicsWorld::Impl::Step(float dt) {

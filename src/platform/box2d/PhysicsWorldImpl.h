@@ -82,6 +82,13 @@ struct PhysicsWorld::Impl {
   void AddToOrder(BodyRecord& body);
   void RemoveFromOrder(BodyRecord& body);
   void DisconnectJointsOn(const BodyRecord& body);
+  // The records on each object, which the world lists when code moves or re-parents it.
+  void Watch(BodyRecord& body);
+  void Unwatch(BodyRecord& body);
+  void Watch(ColliderRecord& rec);
+  void Unwatch(ColliderRecord& rec);
+  /// Turns the world's watched moves into the records to look at in this sync.
+  void TakeMoves();
 
   std::unordered_map<const Rigidbody2D*, std::unique_ptr<BodyRecord>> rigidbodies_;
   std::unordered_map<const GameObject*, std::unique_ptr<BodyRecord>> staticBodies_;
@@ -90,6 +97,19 @@ struct PhysicsWorld::Impl {
   std::unordered_map<std::uint64_t, ColliderRecord*> bySerial_;
   std::vector<ColliderRecord*> colliderOrder_;
   std::vector<std::unique_ptr<JointRecord>> joints_;
+  struct OnObject {
+    std::vector<BodyRecord*> bodies;
+    std::vector<ColliderRecord*> colliders;
+    const GameObject* parent = nullptr;  // as last seen: a change is a re-parenting
+  };
+  std::unordered_map<const GameObject*, OnObject> onObject_;
+  OnObject& OnObjectOf(const GameObject& object);
+  // Bodies on child objects in body order (re-sorted when a removal reorders it), and the
+  // root bodies and colliders that code moved since the last sync (scratch lists).
+  std::vector<BodyRecord*> childBodies_;
+  bool childOrderStale_ = false;
+  std::vector<BodyRecord*> movedBodies_;
+  std::vector<ColliderRecord*> movedColliders_;
   std::uint64_t nextSerial_ = 1;
   int sensorFixtures_ = 0;
   const Rigidbody2D* removing_ = nullptr;  // the body DestroyBody is taking apart

@@ -30,6 +30,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
     transform_.SetRotation(worldRot);
   }
   MarkChanged();
+  NoteWatchedMove();
   world_->SetHierarchyActive(*this, activeSelf_ && (!parent_ || parent_->activeInHierarchy_));
 }
 
@@ -37,6 +38,12 @@ void GameObject::MarkChanged() {
   if (inChangeJournal_ || !world_->journalOn_) return;
   inChangeJournal_ = true;
   world_->changeJournal_.push_back(this);
+}
+
+void GameObject::NoteWatchedMove() {
+  if (transformWatchers_ == 0 || inWatchedMoves_) return;
+  inWatchedMoves_ = true;
+  world_->watchedMoves_.push_back(this);
 }
 
 GameObject* GameObject::FindChild(std::string_view path) const {

@@ -64,8 +64,11 @@ class GameObject final : public Object {
  private:
   friend class World;
   friend class SceneBuilder;
+  friend class Transform;
   void AttachComponent(std::shared_ptr<Component> component);
   void UpdateActiveInHierarchy(bool parentActive);
+  // Lists a watched object among the world's watched moves (a transform call or re-parenting).
+  void NoteWatchedMove();
 
   World* world_;
   Transform transform_;
@@ -73,6 +76,8 @@ class GameObject final : public Object {
   bool activeInHierarchy_ = false;  // becomes true when the world adopts the object
   bool keptAcrossLoads_ = false;
   bool inChangeJournal_ = false;  // listed in the world's journal since its last delivery
+  bool inWatchedMoves_ = false;   // listed in the world's watched moves since they were last taken
+  std::uint32_t transformWatchers_ = 0;  // World::WatchMoves calls not yet undone
   std::uint64_t serial_ = 0;  // creation order within the world
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;

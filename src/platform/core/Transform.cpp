@@ -65,6 +65,7 @@ void Transform::SetPoseFromPhysics(Vec3 world, float worldDegrees) {
 void Transform::Changed() {
   ++version_;
   owner_.MarkChanged();
+  owner_.NoteWatchedMove();
 }
 
 }  // namespace tether

@@ -52,6 +52,7 @@ World::World(WorldSetup setup)
   delayedDestroys_.reserve(64);
   destroyedObjects_.reserve(64);
   destroyedComponents_.reserve(128);
+  watchedMoves_.reserve(256);
   if (gDefaultServices) gDefaultServices(*this);
 }
 
@@ -62,6 +63,7 @@ World::~World() {
   }
   sequences_.clear();
   changeJournal_.clear();
+  watchedMoves_.clear();
   destroyedObjects_.clear();
   destroyedComponents_.clear();
   objects_.clear();
@@ -382,6 +384,7 @@ void World::Compact() {
   }
   std::erase_if(pendingStart_, [](Component* c) { return c->IsDestroyed(); });
   std::erase_if(changeJournal_, [](const GameObject* o) { return o->IsDestroyed(); });
+  std::erase_if(watchedMoves_, [](const GameObject* o) { return o->IsDestroyed(); });
   // Only what was destroyed since the last time is visited: a component leaves its live
   // object's list, a destroyed object's components and children let go of it.
   for (Component* c : destroyedComponents_) {
@@ -428,6 +431,14 @@ void World::DeliverChangesBelow(GameObject& object) {
     if (c->listensToChanges_ && !c->IsDestroyed()) c->OnObjectChanged();
   }
   for (GameObject* child : object.children_) DeliverChangesBelow(*child);
+}
+
+// --- Watched moves ---------------------------------------------------------------------------
+
+void World::WatchMoves(GameObject& object) { ++object.transformWatchers_; }
+
+void World::UnwatchMoves(GameObject& object) {
+  if (object.transformWatchers_ > 0) --object.transformWatchers_;
 }
 
 // --- Scenes ----------------------------------------------------------------------------------

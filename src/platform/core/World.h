@@ -108,6 +108,17 @@ class World {
   /// listeners must not move objects. Allocates nothing.
   void DeliverChanges();
 
+  // --- Watched moves ----------------------------------------------------------------------
+  /// Physics follows the objects its bodies and colliders sit on: an object watched here (a
+  /// count, one per WatchMoves not yet undone by UnwatchMoves) is listed whenever code changes its
+  /// transform (not when physics writes its simulated pose back) or re-parents it, so that the
+  /// watcher visits only those instead of everything it holds.
+  void WatchMoves(GameObject& object);
+  void UnwatchMoves(GameObject& object);
+  /// Calls `f(GameObject&)` once for each watched object listed since the last call, in the order
+  /// they were listed, and empties the list; `f` must not move objects. Allocates nothing.
+  template <class F> void TakeWatchedMoves(F&& f);
+
   // --- Scenes ----------------------------------------------------------------------------
   /// Orders a scene load; it happens at the end of the current frame.
   void LoadScene(int buildIndex);
@@ -220,6 +231,8 @@ class World {
   // Objects moved or changed since the last DeliverChanges, each once (GameObject::inChangeJournal_).
   bool journalOn_ = false;
   std::vector<GameObject*> changeJournal_;
+  // Watched objects moved by code or re-parented since TakeWatchedMoves (GameObject::inWatchedMoves_).
+  std::vector<GameObject*> watchedMoves_;
   // Objects that are not destroyed, by tag, in creation order ("Untagged" has no bucket).
   std::map<std::string, std::vector<GameObject*>, std::less<>> tagBuckets_;
   std::uint64_t nextObjectSerial_ = 1;
@@ -261,6 +274,15 @@ void World::ForEachWithTag(std::string_view tag, F&& f) const {
       f(*o);
     }
   }
+}
+
+template <class F>
+void World::TakeWatchedMoves(F&& f) {
+  for (GameObject* o : watchedMoves_) {
+    o->inWatchedMoves_ = false;
+    if (!o->IsDestroyed() && o->transformWatchers_ > 0) f(*o);
+  }
+  watchedMoves_.clear();
 }
 
 template <class T>

@@ -154,7 +154,7 @@ int Run(const CommandLine& options, const char* argv0) {
   TextureStore::SetSharedArtCache(ArtCacheFile());
   std::thread art([] {
     TextureStore::Shared();
-    StartupTrace::Mark("sprite atlas painted");
+    StartupTrace::Mark("sprite atlas ready");
   });
   struct JoinArt {
     std::thread& t;

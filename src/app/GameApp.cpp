@@ -40,6 +40,14 @@ std::string EarlierDataDirectory() {
   return "tetherline-data";
 }
 
+// Where the painted sprite atlas is kept between starts: the user's cache directory (nothing
+// there is needed: a missing or stale file is painted again). Empty without a home.
+fs::path ArtCacheFile() {
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return fs::path(xdg) / "tetherline/sprites.atlas";
+  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".cache/tetherline/sprites.atlas";
+  return {};
+}
+
 bool HoldsProgress(const fs::path& dir) {
   std::error_code ec;
   return fs::exists(dir / "GameData.dat", ec) || fs::exists(dir / Preferences::kFileName, ec);
@@ -140,11 +148,13 @@ int Run(const CommandLine& options, const char* argv0) {
   if (!fixedFrames) sounds->RenderInBackground();
   StartupTrace::Mark("sound workers started");
 
-  // The sprite atlas is painted while the window and its GL context open (the same pixels
-  // whichever thread paints them): neither waits for the other.
+  // The sprite atlas is painted (or found in the cache, painted by this build at an earlier
+  // start) while the window and its GL context open (the same pixels whichever thread paints
+  // them): neither waits for the other.
+  TextureStore::SetSharedArtCache(ArtCacheFile());
   std::thread art([] {
     TextureStore::Shared();
-    StartupTrace::Mark("sprite atlas painted");
+    StartupTrace::Mark("sprite atlas ready");
   });
   struct JoinArt {
     std::thread& t;

@@ -9,12 +9,17 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/core/BuildId.h"
+#include "platform/core/StartupTrace.h"
 #include "platform/render/ArtCanvas.h"
+#include "platform/render/AtlasCache.h"
 #include "platform/render/GlyphAtlas.h"
+#include "platform/render/RectPacker.h"
 #include "platform/render/TextureStore.h"
 
 namespace tether {
@@ -30,6 +35,9 @@ constexpr Color kGlowEye{0.55f, 0.97f, 1.0f, 1};
 
 float Frac(float v) { return v - std::floor(v); }
 float Tri(float v) { return 1 - std::abs(2 * Frac(v) - 1); }  // triangle wave 0..1..0
+
+// Its address lies in the code that paints: the build-id of the object holding it keys the cache.
+const char kPainterMark = 0;
 
 // Threads painting the atlas: each holds one cell's float canvas at a time.
 constexpr unsigned kPainters = 4;
@@ -346,44 +354,80 @@ struct Placed {
   int x, y, w, h;
 };
 
-// Every cell painted and packed into the atlas's texels (premultiplied alpha); `placed` (when
-// given) says where. Places depend on the cells' sizes only, so a few workers paint the cells
-// straight into their places (regions that never overlap): only one float canvas per worker is
-// alive at a time.
-std::vector<std::uint8_t> PaintAtlas(std::vector<Placed>* placed) {
-  constexpr int kSize = ProceduralArt::kAtlasSize;
-  constexpr int kCellRows = kSize - ProceduralArt::kGlyphBand;  // the band below stays for glyphs
-  constexpr int kGap = 4;  // transparent texels between cells, so filtering never bleeds
-  const std::vector<Cell> cells = Cells();
-  std::vector<Placed> at;
-  std::vector<const Cell*> cellAt;  // the cell of each place
-  at.reserve(cells.size());
-  int x = 0, y = 0, rowHeight = 0;
-  for (const Cell& cell : cells) {
-    if (x + cell.width > kSize) {
-      x = 0;
-      y += rowHeight + kGap;
-      rowHeight = 0;
-    }
-    if (y + cell.height > kCellRows) continue;  // the list is sized to fit; never overlap
-    at.push_back({cell.name, x, y, cell.width, cell.height});
-    cellAt.push_back(&cell);
-    x += cell.width + kGap;
-    rowHeight = std::max(rowHeight, cell.height);
+// Where the cells lie: packed tightly (on a skyline) into the atlas's width, with
+// a transparent gap around each so that filtering never bleeds, and the glyphs' band below them.
+// Places depend on the cells' sizes only, never on their texels.
+struct AtlasLayout {
+  std::vector<Placed> places;
+  std::vector<std::size_t> cellOf;  // the cell of each place
+  int height = 0;                   // texels: the cells, a gap, the glyphs' band
+  int bandTop = 0;
+};
+
+// The cells packed in the given order: each takes its gap on its right and below (the last
+// ones may leave theirs outside the texture).
+AtlasLayout LayOut(const std::vector<Cell>& cells, const std::vector<std::size_t>& order) {
+  constexpr int kWidth = ProceduralArt::kAtlasWidth, kGap = ProceduralArt::kGap;
+  constexpr int kMaxCellRows = 4096;
+  RectPacker packer(kWidth + kGap, kMaxCellRows + kGap);
+  AtlasLayout layout;
+  int cellRows = 0;
+  for (std::size_t i : order) {
+    const Cell& cell = cells[i];
+    int x = 0, y = 0;
+    if (!packer.Pack(cell.width + kGap, cell.height + kGap, x, y)) continue;  // the list is sized to fit
+    layout.places.push_back({cell.name, x, y, cell.width, cell.height});
+    layout.cellOf.push_back(i);
+    cellRows = std::max(cellRows, y + cell.height);
   }
-  std::vector<std::uint8_t> atlas(static_cast<std::size_t>(kSize) * kSize * 4, 0);
+  layout.bandTop = cellRows + kGap;
+  layout.height = layout.bandTop + ProceduralArt::kGlyphBand;
+  return layout;
+}
+
+// The shortest of a few packings (tallest, widest or largest first, on a skyline).
+AtlasLayout LayOut(const std::vector<Cell>& cells) {
+  using Key = std::function<std::pair<int, int>(const Cell&)>;
+  const Key keys[] = {
+      [](const Cell& c) { return std::pair{c.height, c.width}; },
+      [](const Cell& c) { return std::pair{c.width, c.height}; },
+      [](const Cell& c) { return std::pair{c.width * c.height, c.height}; },
+      [](const Cell& c) { return std::pair{std::max(c.width, c.height), c.height}; },
+  };
+  AtlasLayout best;
+  for (const Key& key : keys) {
+    std::vector<std::size_t> order(cells.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return key(cells[a]) > key(cells[b]); });
+    AtlasLayout layout = LayOut(cells, order);
+    if (best.places.empty() || layout.places.size() > best.places.size() ||
+        (layout.places.size() == best.places.size() && layout.height < best.height)) {
+      best = std::move(layout);
+    }
+  }
+  return best;
+}
+
+// Every cell painted into the atlas's texels (premultiplied alpha) at its place. A few workers
+// paint the cells straight into their places (regions that never overlap): only one float
+// canvas per worker is alive at a time.
+std::vector<std::uint8_t> PaintAtlas(const std::vector<Cell>& cells, const AtlasLayout& layout) {
+  constexpr int kWidth = ProceduralArt::kAtlasWidth;
+  const std::vector<Placed>& at = layout.places;
+  std::vector<std::uint8_t> atlas(static_cast<std::size_t>(kWidth) * static_cast<std::size_t>(layout.height) * 4, 0);
   std::atomic<std::size_t> next{0};
   auto paint = [&] {
     for (std::size_t i = next++; i < at.size(); i = next++) {
       const Placed& p = at[i];
-      const Cell& cell = *cellAt[i];
+      const Cell& cell = cells[layout.cellOf[i]];
       ArtCanvas canvas(cell.width, cell.height);
       cell.paint(canvas);
       std::vector<std::uint8_t> pixels = canvas.ToRgba8();
       PremultiplyAlpha(pixels.data(), pixels.data(), pixels.size());  // here, not on the uploading thread
       for (int row = 0; row < cell.height; ++row) {
         std::copy_n(&pixels[static_cast<std::size_t>(row) * cell.width * 4], cell.width * 4,
-                    &atlas[(static_cast<std::size_t>(p.y + row) * kSize + p.x) * 4]);
+                    &atlas[(static_cast<std::size_t>(p.y + row) * kWidth + p.x) * 4]);
       }
     }
   };
@@ -401,26 +445,50 @@ std::vector<std::uint8_t> PaintAtlas(std::vector<Placed>* placed) {
   }
   paint();
   for (std::thread& t : threads) t.join();
-  if (placed) *placed = std::move(at);
   return atlas;
 }
 
 }  // namespace
 
-void ProceduralArt::Generate(TextureStore& store) {
-  std::vector<Placed> placed;
-  std::vector<std::uint8_t> atlas = PaintAtlas(&placed);
-  // The GPU keeps the atlas; a backend takes these texels when it uploads them, and a later
-  // one (a new context) has them painted again.
-  const TextureId id = store.Create("sprites", kAtlasSize, kAtlasSize, std::move(atlas), {false, true, true, true});
-  store.SetRepaint(id, [] { return PaintAtlas(nullptr); });
-  store.glyphs().AddRegion(id, 0, kAtlasSize - kGlyphBand, kAtlasSize, kGlyphBand);
-  const float texel = 1.0f / kAtlasSize;
-  for (const Placed& p : placed) {
+std::string ProceduralArt::CacheKey() {
+  const std::string painter = BuildId::Of(&kPainterMark);
+  if (painter.empty()) return {};  // no way to tell one build's texels from another's
+  return "painter " + painter + " maths " + BuildId::OfLibrary("libm.so");
+}
+
+void ProceduralArt::Generate(TextureStore& store, const std::filesystem::path& cache) {
+  const std::vector<Cell> cells = Cells();
+  const AtlasLayout layout = LayOut(cells);
+  const AtlasCache::Shape shape{kAtlasWidth, layout.height, layout.bandTop};
+  const std::string key = cache.empty() ? std::string() : CacheKey();
+  constexpr TextureOptions kOptions{false, true, true, true};
+  TextureId id = 0;
+  if (std::shared_ptr<AtlasCache> kept = key.empty() ? nullptr : AtlasCache::Open(cache, key, shape)) {
+    // Painted by this very build at an earlier start: the backend reads it as it uploads.
+    id = store.CreateStreamed("sprites", kAtlasWidth, layout.height, kOptions,
+                              [kept](int first, int count, std::uint8_t* out) {
+                                return kept->ReadRows(first, count, out);
+                              });
+    StartupTrace::Mark("sprite atlas found in the cache");
+  } else {
+    std::vector<std::uint8_t> atlas = PaintAtlas(cells, layout);
+    if (!key.empty()) {
+      // A cache that cannot be written (a read-only home) only costs the painting at each start.
+      const bool kept = AtlasCache::Write(cache, key, shape, atlas.data());
+      StartupTrace::Mark(kept ? "sprite atlas kept in the cache" : "sprite atlas not kept: the cache is not writable");
+    }
+    // The GPU keeps the atlas; a backend takes these texels when it uploads them.
+    id = store.Create("sprites", kAtlasWidth, layout.height, std::move(atlas), kOptions);
+  }
+  // A later backend (a new context), or one that finds the cache gone bad, has them painted again.
+  store.SetRepaint(id, [layout] { return PaintAtlas(Cells(), layout); });
+  store.glyphs().AddRegion(id, 0, layout.bandTop, kAtlasWidth, kGlyphBand);
+  const float du = 1.0f / kAtlasWidth, dv = 1.0f / static_cast<float>(layout.height);
+  for (const Placed& p : layout.places) {
     // Half a texel in from the cell border: bilinear samples stay inside the cell.
     Sprite s{id,
-             {(p.x + 0.5f) * texel, (p.y + 0.5f) * texel},
-             {(p.x + p.w - 0.5f) * texel, (p.y + p.h - 0.5f) * texel},
+             {(p.x + 0.5f) * du, (p.y + 0.5f) * dv},
+             {(p.x + p.w - 0.5f) * du, (p.y + p.h - 0.5f) * dv},
              {static_cast<float>(p.w), static_cast<float>(p.h)}};
     store.DefineSprite(p.name, s);
   }

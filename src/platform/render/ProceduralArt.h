@@ -1,7 +1,7 @@
 #pragma once
-// The game's look, drawn in code at start: named sprite shapes packed into one atlas texture
-// ("sprites"), so that a level frame is a handful of draw calls. Its bottom band holds the
-// glyphs of the interface's text.
+// The game's look, drawn in code at start: named sprite shapes packed tightly into one atlas
+// texture ("sprites"), so that a level frame is a handful of draw calls. Its bottom band holds
+// the glyphs of the interface's text.
 //
 // Style: clean silhouettes on a warm dusk sky. Shapes are white (tint them with the renderer's
 // colour) with soft inner shading, except the few that carry their own colours (sky, sun, coin,
@@ -13,6 +13,9 @@
 // character_leg, eye, cloud, raindrop, snowflake,
 // mountain, hill, trees, gradient_sky, sky_fade, sun, firefly, energy, ground, platform, flag, heart,
 // arrow, lock, sparkle, vignette.
+#include <filesystem>
+#include <string>
+
 #include "platform/core/Math.h"
 
 namespace tether {
@@ -38,12 +41,20 @@ inline constexpr Color kText{1.00f, 0.96f, 0.90f, 1};
 
 class ProceduralArt {
  public:
-  /// Draws every sprite into a new atlas texture "sprites" of `store` and names the cells.
-  static void Generate(TextureStore& store);
-  /// Atlas edge length in texels.
-  static constexpr int kAtlasSize = 2048;
+  /// Draws every sprite into a new atlas texture "sprites" of `store` and names the cells. With
+  /// a `cache` file, texels that this very build painted at an earlier start are read from it
+  /// while a backend uploads them; when it has none (or another build's), they are painted
+  /// and kept there for the next start.
+  static void Generate(TextureStore& store, const std::filesystem::path& cache = {});
+  /// What made a cache that Generate trusts: the build-ids of the painter and of the maths
+  /// library it calls; empty when the painter has none (then nothing is cached).
+  static std::string CacheKey();
+  /// Atlas width in texels; its height is what the packed cells and the glyphs' band need.
+  static constexpr int kAtlasWidth = 2048;
   /// Rows at the bottom of the atlas that the cells leave to the interface's glyphs.
   static constexpr int kGlyphBand = 640;
+  /// Transparent texels between cells (and between the cells and the glyphs' band).
+  static constexpr int kGap = 4;
 };
 
 }  // namespace tether

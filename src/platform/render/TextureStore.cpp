@@ -28,12 +28,18 @@ TextureStore::~TextureStore() = default;
 
 namespace {
 std::atomic<TextureStore*> gShared{nullptr};
+std::filesystem::path& SharedArtCache() {
+  static std::filesystem::path file;
+  return file;
 }
+}  // namespace
+
+void TextureStore::SetSharedArtCache(std::filesystem::path file) { SharedArtCache() = std::move(file); }
 
 TextureStore& TextureStore::Shared() {
   static TextureStore* store = [] {
     auto* s = new TextureStore();  // lives for the process: backends may hold ids at exit
-    ProceduralArt::Generate(*s);
+    ProceduralArt::Generate(*s, SharedArtCache());
     gShared = s;
     return s;
   }();
@@ -51,6 +57,22 @@ TextureId TextureStore::Create(std::string name, int width, int height, std::vec
   pixels.resize(static_cast<std::size_t>(t.width) * t.height * 4, 0);
   t.pixels = std::move(pixels);
   t.options = options;
+  return Add(std::move(t));
+}
+
+TextureId TextureStore::CreateStreamed(std::string name, int width, int height, TextureOptions options,
+                                       std::function<bool(int first, int count, std::uint8_t* out)> readRows) {
+  Texture t;
+  t.name = std::move(name);
+  t.width = width > 0 ? width : 1;
+  t.height = height > 0 ? height : 1;
+  options.gpuOnly = true;
+  t.options = options;
+  t.readRows = std::move(readRows);
+  return Add(std::move(t));
+}
+
+TextureId TextureStore::Add(Texture t) {
   t.version = nextVersion_++;
   TextureId id;
   if (!free_.empty()) {
@@ -85,6 +107,7 @@ bool TextureStore::Update(TextureId id, int width, int height, std::vector<std::
   t.width = width;
   t.height = height;
   t.pixels = std::move(pixels);
+  t.readRows = nullptr;  // these texels replace what it read
   t.version = nextVersion_++;
   t.patches.clear();
   t.patchSerial = 0;
@@ -156,6 +179,7 @@ void TextureStore::Release(TextureId id) {
   t.patches = {};
   t.patchSerial = 0;
   t.repaint = nullptr;
+  t.readRows = nullptr;
   t.version = 0;
   free_.push_back(id);
   ++releases_;

@@ -6,6 +6,7 @@
 // that a backend uploads alone. A GPU-only texture gives its texels to the first backend that
 // uploads it, and paints them again if another one asks.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -51,6 +52,10 @@ struct Texture {
   std::uint64_t patchSerial = 0;        ///< serial of the newest patch, 0 while there is none
   /// Paints the whole texture again once a backend took its texels (null: it cannot).
   std::function<std::vector<std::uint8_t>()> repaint;
+  /// Where a GPU-only texture made without texels reads them, a band of rows at a time
+  /// (`first`, `count`, into count × width × 4 bytes), as a backend uploads it: no whole copy
+  /// is held. False when they cannot be had: the backend asks `repaint` instead.
+  std::function<bool(int first, int count, std::uint8_t* out)> readRows;
 };
 
 class GlyphAtlas;
@@ -72,6 +77,9 @@ class TextureStore {
   /// The store the game's renderers and widgets share; the procedural art is generated into
   /// it on first use.
   static TextureStore& Shared();
+  /// Where the shared store keeps its painted sprite atlas between starts (see
+  /// ProceduralArt::Generate); set before its first use. Empty (the default): painted every time.
+  static void SetSharedArtCache(std::filesystem::path file);
   /// The shared store when something made it already, else null (nothing is painted).
   static TextureStore* SharedIfMade();
 
@@ -79,6 +87,10 @@ class TextureStore {
   /// A name already in use now refers to the new texture.
   TextureId Create(std::string name, int width, int height, std::vector<std::uint8_t> pixels,
                    TextureOptions options = {});
+  /// A GPU-only texture whose texels are read in bands by the backend that uploads it (see
+  /// Texture::readRows); none are held by the store.
+  TextureId CreateStreamed(std::string name, int width, int height, TextureOptions options,
+                           std::function<bool(int first, int count, std::uint8_t* out)> readRows);
   /// A texture with one 8-bit alpha channel (white texels of the given alpha).
   TextureId CreateAlpha(std::string name, int width, int height, const std::vector<std::uint8_t>& alpha,
                         TextureOptions options = {});
@@ -124,6 +136,8 @@ class TextureStore {
   GlyphAtlas& glyphs();
 
  private:
+  TextureId Add(Texture t);
+
   std::vector<Texture> textures_;
   std::map<std::string, TextureId, std::less<>> byName_;
   std::map<std::string, Sprite, std::less<>> sprites_;

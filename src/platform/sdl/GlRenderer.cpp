@@ -112,6 +112,22 @@ void GlRenderer::UploadPatches(const Texture& t, GlTexture& gl) {
   gl.patchSerial = t.patchSerial;
 }
 
+bool GlRenderer::UploadInBands(const Texture& t) {
+  // Premultiplied where they are kept (the only textures that are read so); a band at a time
+  // goes to the driver, which holds the one whole copy.
+  if (!t.options.premultiplied) return false;
+  const std::size_t row = static_cast<std::size_t>(t.width) * 4;
+  const int bandRows = std::clamp(static_cast<int>(kBandBytes / row), 1, t.height);
+  std::vector<std::uint8_t> band(row * static_cast<std::size_t>(bandRows));
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  for (int y = 0; y < t.height; y += bandRows) {
+    const int rows = std::min(bandRows, t.height - y);
+    if (!t.readRows(y, rows, band.data())) return false;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, t.width, rows, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+  }
+  return true;
+}
+
 GLuint GlRenderer::TextureFor(TextureStore& store, TextureId id) {
   const Texture* t = store.Get(id);
   if (!t) {
@@ -137,19 +153,24 @@ GLuint GlRenderer::TextureFor(TextureStore& store, TextureId id) {
     // premultiplied where they lie (unless painted so) and leave with this upload, so the big
     // atlas is held once.
     std::vector<std::uint8_t> texels = store.TakePixels(id);
-    if (texels.empty() && t->repaint) {
-      texels = t->repaint();
+    if (texels.empty() && t->readRows && UploadInBands(*t)) {
       patched = false;
-    }
-    if (texels.size() == bytes) {
-      if (!t->options.premultiplied) PremultiplyAlpha(texels.data(), texels.data(), bytes);
+      StartupTrace::MarkFirstFrame("atlas read and uploaded");
     } else {
-      texels.assign(bytes, 0);
-      patched = false;
+      if (texels.empty() && t->repaint) {
+        texels = t->repaint();
+        patched = false;
+      }
+      if (texels.size() == bytes) {
+        if (!t->options.premultiplied) PremultiplyAlpha(texels.data(), texels.data(), bytes);
+      } else {
+        texels.assign(bytes, 0);
+        patched = false;
+      }
+      StartupTrace::MarkFirstFrame("atlas premultiplied");
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+      StartupTrace::MarkFirstFrame("atlas uploaded");
     }
-    StartupTrace::MarkFirstFrame("atlas premultiplied");
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-    StartupTrace::MarkFirstFrame("atlas uploaded");
   } else {
     const std::uint8_t* texels = t->options.premultiplied ? t->pixels.data() : Premultiplied(t->pixels);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);

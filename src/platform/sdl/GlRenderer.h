@@ -57,6 +57,9 @@ class GlRenderer {
   GLuint TextureFor(TextureStore& textures, TextureId id);
   /// Uploads the patches of `t` newer than the ones `gl` has; the texture is bound.
   void UploadPatches(const Texture& t, GlTexture& gl);
+  /// Allocates the bound texture and fills it from t.readRows a band at a time; false (the
+  /// texels then come from elsewhere) when a band cannot be read.
+  bool UploadInBands(const Texture& t);
   /// Premultiplies RGBA8 texels into scratch_ (or in place when `in` is scratch_ itself).
   const std::uint8_t* Premultiplied(const std::vector<std::uint8_t>& in);
   /// Deletes the GL textures of ids the store released since the last look.
@@ -75,6 +78,7 @@ class GlRenderer {
   std::map<std::string, PostProgram> postPrograms_;  // by shader source
   std::vector<std::uint8_t> scratch_;  // premultiplied texels on their way to the driver
   static constexpr std::size_t kKeptScratchBytes = 256 * 1024;  // text and small textures reuse it
+  static constexpr std::size_t kBandBytes = 512 * 1024;  // of a texture read in bands as it is uploaded
   std::uint64_t seenReleases_ = 0;
   int viewX_ = 0, viewY_ = 0, windowWidth_ = 0, windowHeight_ = 0;
   bool drewOnce_ = false;

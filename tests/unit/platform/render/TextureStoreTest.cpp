@@ -3,6 +3,9 @@
 // upload, and its repaint brings back the same picture for a later one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/render/ProceduralArt.h"
@@ -72,7 +75,8 @@ TEST(TextureStorePatches, GpuOnlyTexelsGoToOneUploadAndArePaintedAgainForTheNext
   ASSERT_TRUE(t->options.gpuOnly);
   ASSERT_TRUE(t->options.premultiplied);
   const std::vector<std::uint8_t> taken = store.TakePixels(atlas);
-  ASSERT_EQ(taken.size(), static_cast<std::size_t>(ProceduralArt::kAtlasSize) * ProceduralArt::kAtlasSize * 4);
+  ASSERT_EQ(t->width, ProceduralArt::kAtlasWidth);
+  ASSERT_EQ(taken.size(), static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4);
   std::size_t brighterThanOpaque = 0, partlyCovered = 0;
   for (std::size_t i = 0; i < taken.size(); i += 4) {
     const std::uint8_t a = taken[i + 3];
@@ -87,19 +91,58 @@ TEST(TextureStorePatches, GpuOnlyTexelsGoToOneUploadAndArePaintedAgainForTheNext
   EXPECT_EQ(t->repaint(), taken) << "a second context gets the same atlas";
 
   // A glyph made after the upload reaches backends as a patch though the texels are gone.
-  ASSERT_TRUE(store.UpdateRegion(atlas, 0, ProceduralArt::kAtlasSize - 1, 1, 1, Solid(1, 1, 255)));
+  ASSERT_TRUE(store.UpdateRegion(atlas, 0, t->height - 1, 1, 1, Solid(1, 1, 255)));
   EXPECT_EQ(t->patches.size(), 1u);
   EXPECT_TRUE(t->pixels.empty());
 
   // The cells stay out of the glyphs' band.
-  const float bandTop =
-      static_cast<float>(ProceduralArt::kAtlasSize - ProceduralArt::kGlyphBand) / ProceduralArt::kAtlasSize;
+  const float bandTop = static_cast<float>(t->height - ProceduralArt::kGlyphBand) / static_cast<float>(t->height);
   for (const std::string& name : store.SpriteNames()) {
     const Sprite* s = store.FindSprite(name);
     if (s->texture == atlas) {
       EXPECT_LT(s->uvMax.y, bandTop) << name;
     }
   }
+}
+
+
+TEST(ProceduralArtLayout, CellsArePackedApartWithTheirGapAndTheAtlasIsNoTallerThanTheyNeed) {
+  TextureStore store;
+  ProceduralArt::Generate(store);
+  const TextureId atlas = store.Find("sprites");
+  const Texture* t = store.Get(atlas);
+  struct Rect {
+    std::string name;
+    int x0, y0, x1, y1;  // texels, exclusive ends
+  };
+  std::vector<Rect> cells;
+  int bottom = 0;
+  for (const std::string& name : store.SpriteNames()) {
+    const Sprite* s = store.FindSprite(name);
+    if (s->texture != atlas || name == "gear") continue;  // the blade's other name
+    const Rect r{name, static_cast<int>(std::lround(s->uvMin.x * t->width - 0.5f)),
+                 static_cast<int>(std::lround(s->uvMin.y * t->height - 0.5f)),
+                 static_cast<int>(std::lround(s->uvMax.x * t->width + 0.5f)),
+                 static_cast<int>(std::lround(s->uvMax.y * t->height + 0.5f))};
+    EXPECT_EQ(r.x1 - r.x0, static_cast<int>(s->pixelSize.x)) << name;
+    EXPECT_EQ(r.y1 - r.y0, static_cast<int>(s->pixelSize.y)) << name;
+    EXPECT_TRUE(r.x0 >= 0 && r.y0 >= 0 && r.x1 <= t->width) << name;
+    bottom = std::max(bottom, r.y1);
+    cells.push_back(r);
+  }
+  ASSERT_GT(cells.size(), 40u);
+  constexpr int kGap = ProceduralArt::kGap;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    for (std::size_t j = i + 1; j < cells.size(); ++j) {
+      const Rect& a = cells[i];
+      const Rect& b = cells[j];
+      const bool apart = a.x1 + kGap <= b.x0 || b.x1 + kGap <= a.x0 || a.y1 + kGap <= b.y0 || b.y1 + kGap <= a.y0;
+      EXPECT_TRUE(apart) << a.name << " and " << b.name << " lie closer than the gap";
+    }
+  }
+  EXPECT_EQ(t->height, bottom + kGap + ProceduralArt::kGlyphBand) << "the cells, a gap and the glyphs' band";
+  // The three wide landscape cells cannot share a row; what is left beside them nearly fits there.
+  EXPECT_LE(bottom, 3 * (256 + kGap) + 64) << "packed tightly";
 }
 
 }  // namespace

@@ -40,6 +40,14 @@ std::string EarlierDataDirectory() {
   return "tetherline-data";
 }
 
+// Where rendered sounds are kept between runs: the user's cache directory (nothing when there
+// is none; every sound is then rendered at each start).
+fs::path SoundCacheDirectory() {
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return fs::path(xdg) / "tetherline" / "sounds";
+  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".cache/tetherline/sounds";
+  return {};
+}
+
 bool HoldsProgress(const fs::path& dir) {
   std::error_code ec;
   return fs::exists(dir / "GameData.dat", ec) || fs::exists(dir / Preferences::kFileName, ec);
@@ -130,13 +138,14 @@ int Run(const CommandLine& options, const char* argv0) {
   else Screen::SetAspectLimits(assets->project().minAspect, assets->project().maxAspect);
   PathTrace trace;
 
-  // A played game renders every sound on workers while the window opens and the level loads,
-  // so that no frame waits for one; nor does the first frame wait for the workers: a sound
-  // asked for before its clip is ready starts when it is (the level music, a moment after the
-  // first frame of a start straight into a level). Fixed-frame runs (headless, scripted, pictured) render a
-  // sound when it is first played, so that they replay exactly whatever the machine's speed.
+  // A played game reads every sound from the cache (or renders it, the first time) on workers
+  // while the window opens and the level loads, so that no frame waits for one; nor does the
+  // first frame wait for the workers: a sound asked for before its clip is ready starts when it
+  // is (the level music, a moment after the first frame of a start straight into a level, when
+  // it has to be rendered). Fixed-frame runs (headless, scripted, pictured) take a sound when it
+  // is first played, so that they replay exactly whatever the machine's speed.
   const bool fixedFrames = options.headless || options.input || options.dtGiven || options.screenshot;
-  auto sounds = std::make_unique<SoundBank>(assetsRoot);
+  auto sounds = std::make_unique<SoundBank>(assetsRoot, SoundCacheDirectory());
   if (!fixedFrames) sounds->RenderInBackground();
   StartupTrace::Mark("sound workers started");
 

@@ -21,6 +21,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/SoundBank.h"
 #include "WaveRecording.h"
+#include "support/AllocationCounter.h"
 
 namespace fs = std::filesystem;
 using tether::AudioClip;
@@ -225,6 +226,7 @@ int main() {
   const AudioClip streamed = Streamed(chirp, dir / "chirp.pcm");
   Check(streamed.stream != nullptr, "a clip streams from its file");
   const std::size_t laps = 2;
+  std::uint64_t refillAllocations = 0;
   rec = Session(wav, [&](AudioDevice& d, const std::function<void()>& drain) {
     d.Play(chirp, 1.0f, 1.0f, false);
     drain();
@@ -236,7 +238,9 @@ int main() {
     while (std::chrono::steady_clock::now() < until) {  // the game's frames refill the queue
       std::this_thread::sleep_for(std::chrono::milliseconds(16));
       const auto now = std::chrono::steady_clock::now();
+      const std::uint64_t before = tether::test::ThreadAllocations();
       d.Update(std::chrono::duration<float>(now - last).count());
+      refillAllocations += tether::test::ThreadAllocations() - before;
       last = now;
     }
     d.Stop(loop);
@@ -267,6 +271,8 @@ int main() {
       seam = std::max(seam, Difference(rec, bursts[0].begin, bursts[2].begin + lap * n, n - 500));
     }
     Check(seam < 0.002, Fmt("streamed loop: every lap is the clip again (largest difference %.4f)", seam));
+    Check(refillAllocations == 0, Fmt("streamed: the frames' refills allocate nothing (%.0f allocations)",
+                                      static_cast<double>(refillAllocations)));
     const double slow = bursts[3].Seconds(rec.sampleRate) / bursts[0].Seconds(rec.sampleRate);
     Check(Near(slow, 2.0, 0.05), Fmt("streamed at pitch 0.5: %.2f times as long", slow));
     const double split = (bursts[4].Seconds(rec.sampleRate) + bursts[5].Seconds(rec.sampleRate)) /

@@ -1,7 +1,10 @@
 # The OpenAL backend played into OpenAL Soft's "wave" output (a file instead of a sound card):
-# audible clips, pitch 1 and 0.07, panning, pause and loops. Runs in real time, a few seconds.
-add_executable(openal_render_check ${CMAKE_CURRENT_LIST_DIR}/audio/openal_render_check.cpp)
+# audible clips, pitch 1 and 0.07, panning, pause and loops, clips streamed from a file (whose
+# refills allocate nothing: the allocation counter replaces operator new here). Real time, ~10 s.
+add_executable(openal_render_check ${CMAKE_CURRENT_LIST_DIR}/audio/openal_render_check.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/support/AllocationCounter.cpp)
 target_link_libraries(openal_render_check PRIVATE tether_core)
+target_include_directories(openal_render_check PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_compile_definitions(openal_render_check PRIVATE TETHER_TEST_ASSETS="${PROJECT_SOURCE_DIR}/assets")
 add_test(NAME openal_render_check COMMAND openal_render_check)
 set_tests_properties(openal_render_check PROPERTIES LABELS audio TIMEOUT 60)

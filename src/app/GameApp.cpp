@@ -40,11 +40,12 @@ std::string EarlierDataDirectory() {
   return "tetherline-data";
 }
 
-// Where the painted sprite atlas is kept between starts: the user's cache directory (nothing
-// there is needed: a missing or stale file is painted again). Empty without a home.
-fs::path ArtCacheFile() {
-  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return fs::path(xdg) / "tetherline/sprites.atlas";
-  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".cache/tetherline/sprites.atlas";
+// Where the game keeps what it can make again (the painted sprite atlas, the rendered sounds)
+// between starts: the user's cache directory. Nothing there is needed: a missing or stale file
+// is made afresh. Empty without a home.
+fs::path CacheDirectory() {
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return fs::path(xdg) / "tetherline";
+  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".cache/tetherline";
   return {};
 }
 
@@ -138,20 +139,22 @@ int Run(const CommandLine& options, const char* argv0) {
   else Screen::SetAspectLimits(assets->project().minAspect, assets->project().maxAspect);
   PathTrace trace;
 
-  // A played game renders every sound on workers while the window opens and the level loads,
-  // so that no frame waits for one; nor does the first frame wait for the workers: a sound
-  // asked for before its clip is ready starts when it is (the level music, a moment after the
-  // first frame of a start straight into a level). Fixed-frame runs (headless, scripted, pictured) render a
-  // sound when it is first played, so that they replay exactly whatever the machine's speed.
+  // A played game reads every sound from the cache (or renders it, the first time) on workers
+  // while the window opens and the level loads, so that no frame waits for one; nor does the
+  // first frame wait for the workers: a sound asked for before its clip is ready starts when it
+  // is (the level music, a moment after the first frame of a start straight into a level, when
+  // it has to be rendered). Fixed-frame runs (headless, scripted, pictured) take a sound when it
+  // is first played, so that they replay exactly whatever the machine's speed.
+  const fs::path cache = CacheDirectory();
   const bool fixedFrames = options.headless || options.input || options.dtGiven || options.screenshot;
-  auto sounds = std::make_unique<SoundBank>(assetsRoot);
+  auto sounds = std::make_unique<SoundBank>(assetsRoot, cache.empty() ? cache : cache / "sounds");
   if (!fixedFrames) sounds->RenderInBackground();
   StartupTrace::Mark("sound workers started");
 
   // The sprite atlas is painted (or found in the cache, painted by this build at an earlier
   // start) while the window and its GL context open (the same pixels whichever thread paints
   // them): neither waits for the other.
-  TextureStore::SetSharedArtCache(ArtCacheFile());
+  TextureStore::SetSharedArtCache(cache.empty() ? cache : cache / "sprites.atlas");
   std::thread art([] {
     TextureStore::Shared();
     StartupTrace::Mark("sprite atlas ready");

@@ -1,7 +1,8 @@
 // Plays clips through the OpenAL backend into OpenAL Soft's "wave" output (a WAV file instead of
 // a sound card) and checks what came out: the coin is audible, pitch 1 keeps a tone's length and
 // frequency, pitch 0.07 stretches it about 14 times and lowers it as much, and positional
-// one-shots pan towards their side. Exit status 0 when every check holds.
+// one-shots pan towards their side, and a clip streamed from a file sounds as the whole clip does
+// (once, looped, slowed, paused). Exit status 0 when every check holds.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -20,6 +21,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/SoundBank.h"
 #include "WaveRecording.h"
+#include "support/AllocationCounter.h"
 
 namespace fs = std::filesystem;
 using tether::AudioClip;
@@ -74,6 +76,43 @@ Recording Session(const fs::path& wav, const std::function<void(AudioDevice&, co
   play(d, drain);
   device.reset();
   return ReadWav(wav);
+}
+
+// A rising tone of `seconds` (300 to 1500 Hz), so that samples out of order or missing would show.
+AudioClip Chirp(double seconds) {
+  AudioClip clip;
+  clip.name = "chirp";
+  const auto n = static_cast<std::size_t>(seconds * clip.sampleRate);
+  const double fade = 0.005 * clip.sampleRate;
+  double phase = 0.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double edge = std::min({1.0, i / fade, (n - 1 - i) / fade});
+    phase += 2.0 * 3.14159265358979 * (300.0 + 1200.0 * i / n) / clip.sampleRate;
+    clip.samples.push_back(static_cast<float>(0.7 * edge * std::sin(phase)));
+  }
+  return clip;
+}
+
+// The same clip left in a file and read as it plays, as the sound cache gives the music.
+AudioClip Streamed(const AudioClip& whole, const fs::path& file) {
+  std::vector<std::int16_t> pcm(whole.frames());
+  whole.Read(0, pcm.size(), pcm.data());
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(pcm.data()),
+                                              static_cast<std::streamsize>(pcm.size() * 2));
+  AudioClip clip;
+  clip.name = whole.name + "_streamed";
+  clip.sampleRate = whole.sampleRate;
+  clip.stream = tether::ClipStream::Open(file, 0, pcm.size());
+  return clip;
+}
+
+// Largest difference between `length` frames of the recording from `a` and from `b`.
+double Difference(const Recording& rec, std::size_t a, std::size_t b, std::size_t length) {
+  double worst = 0.0;
+  for (std::size_t i = 0; i < length && a + i < rec.left.size() && b + i < rec.left.size(); ++i) {
+    worst = std::max(worst, static_cast<double>(std::fabs(rec.left[a + i] - rec.left[b + i])));
+  }
+  return worst;
 }
 
 bool Near(double value, double expected, double tolerance) { return std::fabs(value - expected) <= tolerance * expected; }
@@ -179,6 +218,66 @@ int main() {
           Fmt("pitch 0.07: lasts %.2f times as long, expected %.2f", slowLength / normalLength, 1.0 / 0.07));
     const double f = ToneFrequency(rec, bursts[0]);
     Check(Near(f, 70.0, 0.1), Fmt("pitch 0.07: %.1f Hz, expected %.1f", f, 70.0));
+  }
+
+  // 4. A streamed clip (many refills long) sounds exactly as the whole clip does: once, looped
+  //    (each lap as the first, no seam), at half speed, and paused half-way.
+  const AudioClip chirp = Chirp(0.8);
+  const AudioClip streamed = Streamed(chirp, dir / "chirp.pcm");
+  Check(streamed.stream != nullptr, "a clip streams from its file");
+  const std::size_t laps = 2;
+  std::uint64_t refillAllocations = 0;
+  rec = Session(wav, [&](AudioDevice& d, const std::function<void()>& drain) {
+    d.Play(chirp, 1.0f, 1.0f, false);
+    drain();
+    d.Play(streamed, 1.0f, 1.0f, false);
+    drain();
+    const AudioDevice::VoiceId loop = d.Play(streamed, 1.0f, 1.0f, true);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(laps * 800 + 400));
+    auto last = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() < until) {  // the game's frames refill the queue
+      std::this_thread::sleep_for(std::chrono::milliseconds(16));
+      const auto now = std::chrono::steady_clock::now();
+      const std::uint64_t before = tether::test::ThreadAllocations();
+      d.Update(std::chrono::duration<float>(now - last).count());
+      refillAllocations += tether::test::ThreadAllocations() - before;
+      last = now;
+    }
+    d.Stop(loop);
+    drain();
+    d.Play(streamed, 1.0f, 0.5f, false);
+    drain();
+    d.Play(streamed, 1.0f, 1.0f, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    d.Update(0.4f);
+    d.SetPaused(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    d.Update(0.3f);
+    d.SetPaused(false);
+    drain();
+  });
+  bursts = FindBursts(rec, 0.01f, 0.1);
+  Check(bursts.size() == 6, Fmt("streamed: six bursts (found %.0f)", static_cast<double>(bursts.size())));
+  if (bursts.size() == 6) {
+    const std::size_t n = chirp.frames();
+    const double once = Difference(rec, bursts[0].begin, bursts[1].begin, n);
+    Check(once < 0.002, Fmt("streamed: the same samples as the whole clip (largest difference %.4f)", once));
+    const double looped = bursts[2].Seconds(rec.sampleRate);
+    Check(looped > laps * chirp.Length(), Fmt("streamed loop: sounds on for %.2f s, no gap", looped));
+    double seam = 0.0;
+    // Each lap but its last few milliseconds: there the loop is already into the next lap's
+    // start, where the single play was silent.
+    for (std::size_t lap = 0; lap < laps; ++lap) {
+      seam = std::max(seam, Difference(rec, bursts[0].begin, bursts[2].begin + lap * n, n - 500));
+    }
+    Check(seam < 0.002, Fmt("streamed loop: every lap is the clip again (largest difference %.4f)", seam));
+    Check(refillAllocations == 0, Fmt("streamed: the frames' refills allocate nothing (%.0f allocations)",
+                                      static_cast<double>(refillAllocations)));
+    const double slow = bursts[3].Seconds(rec.sampleRate) / bursts[0].Seconds(rec.sampleRate);
+    Check(Near(slow, 2.0, 0.05), Fmt("streamed at pitch 0.5: %.2f times as long", slow));
+    const double split = (bursts[4].Seconds(rec.sampleRate) + bursts[5].Seconds(rec.sampleRate)) /
+                         bursts[0].Seconds(rec.sampleRate);
+    Check(Near(split, 1.0, 0.05), Fmt("streamed, paused half-way: the two halves make the clip (%.2f of it)", split));
   }
 
   fs::remove_all(dir);

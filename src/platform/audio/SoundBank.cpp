@@ -6,6 +6,7 @@
 #endif
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -25,7 +26,8 @@ bool IsPlainName(std::string_view name) {
 
 }  // namespace
 
-SoundBank::SoundBank(std::filesystem::path assetsDir) : soundsDir_(std::move(assetsDir) / "sounds") {}
+SoundBank::SoundBank(std::filesystem::path assetsDir, std::filesystem::path cacheDir, std::string program)
+    : soundsDir_(std::move(assetsDir) / "sounds"), cache_(std::move(cacheDir), std::move(program)) {}
 
 SoundBank::~SoundBank() {
   {
@@ -57,7 +59,8 @@ std::vector<std::string> SoundBank::Names() const {
   return names;
 }
 
-// Reads and renders one recipe; throws std::runtime_error naming the file.
+// Reads one recipe and takes its clip from the cache, else renders it (and keeps it there);
+// throws std::runtime_error naming the file.
 AudioClip SoundBank::Render(const std::string& name) const {
   if (!Has(name)) {
     throw std::runtime_error("unknown sound '" + name + "': there is no recipe " +
@@ -66,19 +69,26 @@ AudioClip SoundBank::Render(const std::string& name) const {
   const std::filesystem::path path = RecipePath(name);
   const FileRead read = ReadRegularFile(path);
   if (!read.bytes) throw std::runtime_error(path.string() + ": cannot be read: " + read.Describe());
+  if (std::optional<AudioClip> cached = cache_.Load(name, *read.bytes)) return std::move(*cached);
   nlohmann::json recipe;
   try {
     recipe = nlohmann::json::parse(read.bytes->begin(), read.bytes->end());
   } catch (const nlohmann::json::parse_error& e) {
     throw std::runtime_error(path.string() + ": not valid JSON: " + e.what());
   }
+  AudioClip clip;
   try {
-    AudioClip clip = SynthesizeClip(recipe, name);
-    clip.Compact();  // kept as 16 bits, as every backend plays it
-    return clip;
+    clip = SynthesizeClip(recipe, name);
   } catch (const std::runtime_error& e) {
     throw std::runtime_error(path.string() + ": " + e.what());
   }
+  ++renders_;
+  clip.Compact();  // kept as 16 bits, as every backend plays it
+  // Kept for the next run; a long clip then plays from that file rather than from memory.
+  if (cache_.Store(clip, *read.bytes) && clip.Length() >= SoundCache::kStreamSeconds) {
+    if (std::optional<AudioClip> streamed = cache_.Load(name, *read.bytes)) return std::move(*streamed);
+  }
+  return clip;
 }
 
 const AudioClip* SoundBank::Finish(Entry& entry, std::string_view) {

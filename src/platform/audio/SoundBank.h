@@ -1,10 +1,14 @@
 #pragma once
 // Finds sound recipes by asset name (<assets>/sounds/<name>.json), renders each one once and
 // keeps the clip for as long as the bank lives, so clip pointers stay valid for the backends.
+// With a cache directory, a sound rendered by an earlier run of the same program from the same
+// recipe is read from there instead (SoundCache), and the music plays from its cache file.
 //
-// The game renders every recipe ahead of time on worker threads (RenderInBackground, at start);
-// a frame then asks with TryGet, which never waits: a sound still being rendered is played a
-// little late instead of stalling the frame. Get renders on the calling thread (tools, tests).
+// The game makes every clip ahead of time on worker threads (RenderInBackground, at start: read
+// from the cache, else rendered); a frame then asks with TryGet, which never waits: a sound still
+// being made is played a little late instead of stalling the frame. Get makes it on the calling
+// thread (tools, tests).
+#include <atomic>
 #include <condition_variable>
 #include <filesystem>
 #include <map>
@@ -16,13 +20,17 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/SoundCache.h"
 
 namespace tether {
 
 class SoundBank {
  public:
   /// `assetsDir` is the root of the data files; recipes are read from its "sounds" folder.
-  explicit SoundBank(std::filesystem::path assetsDir);
+  /// Rendered clips are kept in `cacheDir` (none: every clip is rendered), marked with
+  /// `program` (the renderer's identity, this program's build id by default).
+  explicit SoundBank(std::filesystem::path assetsDir, std::filesystem::path cacheDir = {},
+                     std::string program = SoundCache::ProgramBuildId());
   ~SoundBank();
   SoundBank(const SoundBank&) = delete;
   SoundBank& operator=(const SoundBank&) = delete;
@@ -47,6 +55,8 @@ class SoundBank {
   void WaitForBackground();
   /// Times a Get waited for a worker.
   int waits() const { return waits_; }
+  /// Recipes synthesised so far (the others came from the cache).
+  int renders() const { return renders_; }
 
   std::filesystem::path RecipePath(std::string_view name) const;
 
@@ -62,6 +72,8 @@ class SoundBank {
   void Work();
 
   std::filesystem::path soundsDir_;
+  SoundCache cache_;
+  mutable std::atomic<int> renders_ = 0;  // counted by Render, on any thread
   mutable std::mutex mutex_;
   std::condition_variable rendered_;
   std::map<std::string, Entry, std::less<>> clips_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace tether {
@@ -43,8 +44,12 @@ std::vector<std::uint8_t> WavWriter::Encode(const AudioClip& clip) {
   Put16(out, 16);        // bits per sample
   PutTag(out, "data");
   Put32(out, dataBytes);
-  for (float s : clip.samples) Put16(out, static_cast<std::uint16_t>(AudioClip::ToPcm(s)));
-  for (std::int16_t v : clip.pcm) Put16(out, static_cast<std::uint16_t>(v));
+  std::int16_t chunk[4096];
+  for (std::size_t first = 0; first < clip.frames(); first += std::size(chunk)) {
+    const std::size_t count = std::min(std::size(chunk), clip.frames() - first);
+    if (!clip.Read(first, count, chunk)) throw std::runtime_error("cannot read the samples of " + clip.name);
+    for (std::size_t i = 0; i < count; ++i) Put16(out, static_cast<std::uint16_t>(chunk[i]));
+  }
   return out;
 }
 

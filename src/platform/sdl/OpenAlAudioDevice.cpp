@@ -3,8 +3,10 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
+#include <vector>
 
 #include "platform/audio/AudioDevice.h"
 
@@ -18,7 +20,13 @@ namespace {
 constexpr float kEarDistance = 25.0f;
 constexpr float kMaxDistance = 200.0f;
 
-// Plays clips on a fixed pool of OpenAL sources; each clip is uploaded once as 16-bit mono.
+// A streamed clip (the music) is fed to its source in this many buffers of kStreamChunk
+// samples: 0.74 s ahead at 44.1 kHz, many frames of slack for the refill in Update.
+constexpr int kStreamBuffers = 4;
+constexpr std::size_t kStreamChunk = 8192;
+
+// Plays clips on a fixed pool of OpenAL sources; each clip is uploaded once as 16-bit mono, but
+// for a streamed one, which a source plays from a queue of short buffers refilled as they end.
 class OpenAlAudioDevice final : public AudioDevice {
  public:
   static std::unique_ptr<AudioDevice> Open() {
@@ -47,6 +55,7 @@ class OpenAlAudioDevice final : public AudioDevice {
     for (Slot& slot : slots_) {
       alSourceStop(slot.source);
       alDeleteSources(1, &slot.source);
+      if (slot.queue[0] != 0) alDeleteBuffers(kStreamBuffers, slot.queue.data());
     }
     for (auto& [name, buffer] : buffers_) alDeleteBuffers(1, &buffer.id);
     for (ALuint id : retired_) alDeleteBuffers(1, &id);
@@ -109,6 +118,7 @@ class OpenAlAudioDevice final : public AudioDevice {
   void Update(float realDt) override {
     clock_ += realDt;
     for (Slot& slot : slots_) {
+      if (slot.voice != 0 && slot.stream != nullptr) Refill(slot);
       if (slot.voice != 0 && !Busy(slot)) Release(slot);
     }
     // Buffers replaced while a source still played them can go once nothing uses them.
@@ -129,6 +139,12 @@ class OpenAlAudioDevice final : public AudioDevice {
     bool positional = false;
     bool waiting = false;    // paused with the device, or started while it was paused
     float x = 0.0f, y = 0.0f;
+    // Streaming: the clip it plays (nullptr for a whole buffer), the next sample to queue, and
+    // whether a one-shot has queued its last one. The buffers are the slot's, made on first use.
+    const AudioClip* stream = nullptr;
+    std::size_t next = 0;
+    bool fed = false;
+    std::array<ALuint, kStreamBuffers> queue{};
   };
   struct Buffer {
     ALuint id = 0;
@@ -149,7 +165,8 @@ class OpenAlAudioDevice final : public AudioDevice {
     if (slot.voice == 0) return false;
     if (slot.waiting) return true;
     ALint state = State(slot);
-    return state == AL_PLAYING || state == AL_PAUSED;
+    // A stream that ran dry before its end (a long stall) is started again by the next refill.
+    return state == AL_PLAYING || state == AL_PAUSED || (slot.stream != nullptr && !slot.fed);
   }
 
   Slot* Find(VoiceId voice) {
@@ -159,9 +176,71 @@ class OpenAlAudioDevice final : public AudioDevice {
   }
 
   void Release(Slot& slot) {
+    if (slot.stream != nullptr) alSourceStop(slot.source);  // stopped, its queue can be emptied
     alSourcei(slot.source, AL_BUFFER, 0);
     slot.voice = 0;
     slot.waiting = false;
+    slot.stream = nullptr;
+  }
+
+  // Fills `buffer` with the stream's next samples, round to the start for a loop; false when
+  // a one-shot has nothing left. The scratch space is the device's: nothing is allocated.
+  bool Feed(Slot& slot, ALuint buffer) {
+    const AudioClip& clip = *slot.stream;
+    const std::size_t frames = clip.frames();
+    std::size_t filled = 0;
+    while (filled < kStreamChunk) {
+      if (slot.next >= frames) {
+        if (!slot.loop) break;
+        slot.next = 0;
+      }
+      const std::size_t count = std::min(kStreamChunk - filled, frames - slot.next);
+      clip.Read(slot.next, count, scratch_.data() + filled);  // what cannot be read plays as silence
+      slot.next += count;
+      filled += count;
+    }
+    if (slot.next >= frames && !slot.loop) slot.fed = true;
+    if (filled == 0) return false;
+    alBufferData(buffer, AL_FORMAT_MONO16, scratch_.data(), static_cast<ALsizei>(filled * sizeof(ALshort)),
+                 clip.sampleRate);
+    alSourceQueueBuffers(slot.source, 1, &buffer);
+    return true;
+  }
+
+  // Queues the stream's next samples in the buffers its source has finished with.
+  void Refill(Slot& slot) {
+    ALint done = 0;
+    alGetSourcei(slot.source, AL_BUFFERS_PROCESSED, &done);
+    for (; done > 0; --done) {
+      ALuint buffer = 0;
+      alSourceUnqueueBuffers(slot.source, 1, &buffer);
+      if (!slot.fed) Feed(slot, buffer);
+    }
+    if (!slot.waiting && State(slot) == AL_STOPPED) {
+      ALint queued = 0;
+      alGetSourcei(slot.source, AL_BUFFERS_QUEUED, &queued);
+      if (queued > 0) alSourcePlay(slot.source);
+    }
+  }
+
+  // Starts a stream on `slot`: its buffers filled from the clip's start.
+  bool StartStream(Slot& slot, const AudioClip& clip) {
+    if (slot.queue[0] == 0) {
+      alGetError();
+      alGenBuffers(kStreamBuffers, slot.queue.data());
+      if (alGetError() != AL_NO_ERROR) {
+        slot.queue = {};
+        return false;
+      }
+    }
+    alSourcei(slot.source, AL_BUFFER, 0);
+    slot.stream = &clip;
+    slot.next = 0;
+    slot.fed = false;
+    for (ALuint buffer : slot.queue) {
+      if (slot.fed || !Feed(slot, buffer)) break;
+    }
+    return true;
   }
 
   void Place(const Slot& slot) {
@@ -229,15 +308,24 @@ class OpenAlAudioDevice final : public AudioDevice {
   VoiceId Start(const AudioClip& clip, float volume, float pitch, bool loop, bool positional,
                 float x, float y) {
     VoiceId id = 0;
-    ALuint buffer = clip.frames() == 0 ? 0 : BufferFor(clip);
-    Slot* slot = buffer != 0 ? TakeSlot() : nullptr;
+    const bool streamed = clip.stream != nullptr;
+    ALuint buffer = clip.frames() == 0 || streamed ? 0 : BufferFor(clip);
+    Slot* slot = buffer != 0 || (streamed && clip.frames() > 0) ? TakeSlot() : nullptr;
+    if (slot != nullptr) {
+      *slot = Slot{slot->source, nextId_, loop, positional, paused_, x, y, nullptr, 0, false, slot->queue};
+      if (!streamed) {
+        alSourcei(slot->source, AL_BUFFER, static_cast<ALint>(buffer));
+      } else if (!StartStream(*slot, clip)) {
+        slot->voice = 0;
+        slot = nullptr;
+      }
+    }
     if (slot != nullptr) {
       id = nextId_++;
-      *slot = Slot{slot->source, id, loop, positional, paused_, x, y};
-      alSourcei(slot->source, AL_BUFFER, static_cast<ALint>(buffer));
       alSourcef(slot->source, AL_GAIN, std::max(volume, 0.0f));
       alSourcef(slot->source, AL_PITCH, std::max(pitch, kMinPitch));
-      alSourcei(slot->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+      // A stream loops by queueing its start after its end.
+      alSourcei(slot->source, AL_LOOPING, loop && !streamed ? AL_TRUE : AL_FALSE);
       alSourcei(slot->source, AL_SOURCE_RELATIVE, AL_TRUE);
       alSourcef(slot->source, AL_REFERENCE_DISTANCE, kEarDistance);
       alSourcef(slot->source, AL_MAX_DISTANCE, kMaxDistance);
@@ -254,6 +342,7 @@ class OpenAlAudioDevice final : public AudioDevice {
   std::map<std::string, Buffer> buffers_;
   std::vector<ALuint> retired_;
   std::vector<PlayRecord> history_;
+  std::vector<ALshort> scratch_ = std::vector<ALshort>(kStreamChunk);  // the samples being queued
   VoiceId nextId_ = 1;
   double clock_ = 0.0;
   float listenerX_ = 0.0f, listenerY_ = 0.0f;

@@ -139,16 +139,20 @@ int Run(const CommandLine& options, const char* argv0) {
   else Screen::SetAspectLimits(assets->project().minAspect, assets->project().maxAspect);
   PathTrace trace;
 
-  // A played game reads every sound from the cache (or renders it, the first time) on workers
-  // while the window opens and the level loads, so that no frame waits for one; nor does the
-  // first frame wait for the workers: a sound asked for before its clip is ready starts when it
-  // is (the level music, a moment after the first frame of a start straight into a level, when
-  // it has to be rendered). Fixed-frame runs (headless, scripted, pictured) take a sound when it
-  // is first played, so that they replay exactly whatever the machine's speed.
+  // A played game reads every sound from the cache on workers while the window opens and the
+  // level loads, so that no frame waits for one; what the cache lacks (the first start of a new
+  // build) is rendered by them once the first frame is shown, not beside the window's opening.
+  // Nor does the first frame wait for the workers: a sound asked for before its clip is ready
+  // starts when it is (the level music, a moment after the first frame of a start straight into
+  // a level, when it has to be rendered). Fixed-frame runs (headless, scripted, pictured) take a
+  // sound when it is first played, so that they replay exactly whatever the machine's speed.
   const fs::path cache = CacheDirectory();
   const bool fixedFrames = options.headless || options.input || options.dtGiven || options.screenshot;
   auto sounds = std::make_unique<SoundBank>(assetsRoot, cache.empty() ? cache : cache / "sounds");
-  if (!fixedFrames) sounds->RenderInBackground();
+  if (!fixedFrames) {
+    sounds->HoldRendering(true);
+    sounds->RenderInBackground();
+  }
   StartupTrace::Mark("sound workers started");
 
   // The sprite atlas is painted (or found in the cache, painted by this build at an earlier
@@ -238,6 +242,7 @@ int Run(const CommandLine& options, const char* argv0) {
     StartupTrace::MarkFirstFrame("first frame begins");
     world.RunFrame(foreground ? (fixedFrames ? options.dt : seconds) : 0.0);
     StartupTrace::FirstFrameShown();
+    if (frame == 0) world.services().Sounds().HoldRendering(false);
     if (options.trace) trace.Record(world);
     // F12: a picture of this frame into the data directory, for players and for tests that
     // walk the game through its window.

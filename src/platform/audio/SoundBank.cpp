@@ -34,8 +34,18 @@ SoundBank::~SoundBank() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
     queue_.clear();
+    held_.clear();
   }
+  released_.notify_all();
   for (std::thread& t : workers_) t.join();
+}
+
+void SoundBank::HoldRendering(bool hold) {
+  {
+    std::lock_guard lock(mutex_);
+    holding_ = hold;
+  }
+  released_.notify_all();
 }
 
 std::filesystem::path SoundBank::RecipePath(std::string_view name) const {
@@ -59,9 +69,11 @@ std::vector<std::string> SoundBank::Names() const {
   return names;
 }
 
-// Reads one recipe and takes its clip from the cache, else renders it (and keeps it there);
-// throws std::runtime_error naming the file.
-AudioClip SoundBank::Render(const std::string& name) const {
+AudioClip SoundBank::Render(const std::string& name) const { return *Make(name, true); }
+
+// Reads one recipe and takes its clip from the cache, else renders it (and keeps it there) or,
+// unless `mayRender`, gives nullopt; throws std::runtime_error naming the file.
+std::optional<AudioClip> SoundBank::Make(const std::string& name, bool mayRender) const {
   if (!Has(name)) {
     throw std::runtime_error("unknown sound '" + name + "': there is no recipe " +
                              RecipePath(IsPlainName(name) ? name : "?").string());
@@ -69,7 +81,8 @@ AudioClip SoundBank::Render(const std::string& name) const {
   const std::filesystem::path path = RecipePath(name);
   const FileRead read = ReadRegularFile(path);
   if (!read.bytes) throw std::runtime_error(path.string() + ": cannot be read: " + read.Describe());
-  if (std::optional<AudioClip> cached = cache_.Load(name, *read.bytes)) return std::move(*cached);
+  if (std::optional<AudioClip> cached = cache_.Load(name, *read.bytes)) return cached;
+  if (!mayRender) return std::nullopt;
   nlohmann::json recipe;
   try {
     recipe = nlohmann::json::parse(read.bytes->begin(), read.bytes->end());
@@ -86,7 +99,7 @@ AudioClip SoundBank::Render(const std::string& name) const {
   clip.Compact();  // kept as 16 bits, as every backend plays it
   // Kept for the next run; a long clip then plays from that file rather than from memory.
   if (cache_.Store(clip, *read.bytes) && clip.Length() >= SoundCache::kStreamSeconds) {
-    if (std::optional<AudioClip> streamed = cache_.Load(name, *read.bytes)) return std::move(*streamed);
+    if (std::optional<AudioClip> streamed = cache_.Load(name, *read.bytes)) return streamed;
   }
   return clip;
 }
@@ -110,9 +123,17 @@ const AudioClip* SoundBank::TryGet(std::string_view name) {
 const AudioClip* SoundBank::Get(std::string_view name) {
   std::unique_lock lock(mutex_);
   auto it = clips_.find(name);
-  if (it != clips_.end() && !it->second.ready && it->second.queued) {
-    ++waits_;
-    rendered_.wait(lock, [&] { return it->second.ready; });
+  // A clip a worker is making is waited for; one no worker holds (still in line, or put back
+  // while rendering is held) is made here instead.
+  bool waited = false;
+  while (it != clips_.end() && !it->second.ready && it->second.queued) {
+    if (std::erase(queue_, it->first) > 0 || std::erase(held_, it->first) > 0) {
+      it->second.queued = false;
+      break;
+    }
+    if (!waited) ++waits_;
+    waited = true;
+    rendered_.wait(lock);
   }
   if (it != clips_.end() && it->second.ready) return Finish(it->second, name);
   lock.unlock();
@@ -161,15 +182,36 @@ void SoundBank::Work() {
 #endif
   for (;;) {
     std::string name;
+    bool mayRender = false;
     {
-      std::lock_guard lock(mutex_);
-      if (stopping_ || queue_.empty()) return;
+      std::unique_lock lock(mutex_);
+      for (;;) {
+        if (stopping_) return;
+        if (!queue_.empty()) break;
+        if (held_.empty()) return;
+        if (!holding_) {
+          queue_.assign(held_.rbegin(), held_.rend());  // in the order they were taken
+          held_.clear();
+          break;
+        }
+        released_.wait(lock);
+      }
       name = std::move(queue_.back());
       queue_.pop_back();
+      mayRender = !holding_;
     }
     Entry done;
     try {
-      done.clip = std::make_unique<AudioClip>(Render(name));
+      std::optional<AudioClip> clip = Make(name, mayRender);
+      if (!clip) {  // not in the cache, and rendering is held back
+        {
+          std::lock_guard lock(mutex_);
+          (holding_ ? held_ : queue_).push_back(std::move(name));
+        }
+        rendered_.notify_all();  // a Get waiting for it makes it itself
+        continue;
+      }
+      done.clip = std::make_unique<AudioClip>(std::move(*clip));
     } catch (const std::runtime_error& e) {
       done.error = e.what();
     }
@@ -185,6 +227,7 @@ void SoundBank::Work() {
 }
 
 void SoundBank::WaitForBackground() {
+  HoldRendering(false);
   for (std::thread& t : workers_) t.join();
   workers_.clear();
 }

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -51,7 +52,12 @@ class SoundBank {
   /// Starts rendering every recipe on `workers` threads (0: one fewer than the cores, at most
   /// four), the longest (the music) first. Returns at once.
   void RenderInBackground(int workers = 0);
-  /// Waits until the workers are done (tools, tests).
+  /// While held, the workers make only the clips the cache holds and leave the rendering of the
+  /// others until it is let go (the game holds it until its first frame is shown, so that a
+  /// first start does not slow the window's opening). A Get of a clip left for later makes it
+  /// on the calling thread.
+  void HoldRendering(bool hold);
+  /// Lets the rendering go and waits until the workers are done (tools, tests).
   void WaitForBackground();
   /// Times a Get waited for a worker.
   int waits() const { return waits_; }
@@ -68,6 +74,7 @@ class SoundBank {
     std::string error;    // non-empty: the recipe could not be made
   };
   AudioClip Render(const std::string& name) const;
+  std::optional<AudioClip> Make(const std::string& name, bool mayRender) const;
   const AudioClip* Finish(Entry& entry, std::string_view name);
   void Work();
 
@@ -76,8 +83,11 @@ class SoundBank {
   mutable std::atomic<int> renders_ = 0;  // counted by Render, on any thread
   mutable std::mutex mutex_;
   std::condition_variable rendered_;
+  std::condition_variable released_;  // the hold let go, or the bank going
   std::map<std::string, Entry, std::less<>> clips_;
   std::vector<std::string> queue_;  // names left for the workers, taken from the back
+  std::vector<std::string> held_;   // names not in the cache, left while rendering is held
+  bool holding_ = false;
   std::vector<std::thread> workers_;
   bool stopping_ = false;
   int waits_ = 0;

@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/audio/SoundBank.h"
 #include "platform/audio/SoundCache.h"
@@ -160,6 +162,37 @@ TEST_F(SoundCacheFiles, AStreamReadsSilencePastItsEndAndKeepsTheFileItOpened) {
   Write("hum", R"({"sampleRate": 8000, "layers": [{"wave": "sine", "freq": 200, "duration": 5}]})");
   { SoundBank(root, cache, "build-a").Get("hum"); }
   EXPECT_EQ(SamplesOf(hum), whole);
+}
+
+// What the workers made by now, asking as a frame does (TryGet, which never waits).
+const AudioClip* Arrived(SoundBank& bank, const char* name) {
+  for (int tries = 0; tries < 2000; ++tries) {
+    if (const AudioClip* clip = bank.TryGet(name)) return clip;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return nullptr;
+}
+
+TEST_F(SoundCacheFiles, WhileRenderingIsHeldTheWorkersOnlyReadTheCache) {
+  { SoundBank(root, cache, "build-a").Get("beep"); }  // the hum is not in the cache
+  SoundBank bank(root, cache, "build-a");
+  bank.HoldRendering(true);
+  bank.RenderInBackground(2);
+  ASSERT_NE(Arrived(bank, "beep"), nullptr);
+  EXPECT_EQ(bank.TryGet("hum"), nullptr) << "left for later";
+  EXPECT_EQ(bank.renders(), 0);
+  EXPECT_EQ(SamplesOf(*bank.Get("hum")), Rendered(kHum, "hum")) << "a Get makes a held clip itself";
+  EXPECT_EQ(bank.renders(), 1);
+
+  fs::remove_all(cache);
+  SoundBank later(root, cache, "build-a");
+  later.HoldRendering(true);
+  later.RenderInBackground(2);
+  later.HoldRendering(false);
+  ASSERT_NE(Arrived(later, "hum"), nullptr) << "let go, the workers render what was held";
+  ASSERT_NE(Arrived(later, "beep"), nullptr);
+  EXPECT_EQ(later.renders(), 2);
+  EXPECT_EQ(later.waits(), 0);
 }
 
 TEST(SoundCache, TheShippedMusicReadBackIsTheMusicRendered) {

@@ -113,6 +113,7 @@ void Report(benchmark::State& state, const FrameFigures& f) {
   state.counters["median_us"] = Percentile(f.frameUs, 0.5);
   state.counters["p99_us"] = Percentile(f.frameUs, 0.99);
   state.counters["max_us"] = Percentile(f.frameUs, 1.0);
+  state.counters["median_cpu_us"] = Percentile(f.frameCpuUs, 0.5);
   state.counters["max_cpu_us"] = Percentile(f.frameCpuUs, 1.0);
   state.counters["max_at_frame"] = f.worstFrame;
   state.counters["max_cpu_at_frame"] = f.worstCpuFrame;

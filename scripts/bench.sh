@@ -40,13 +40,14 @@ for name, b in by.items():
           f"| {b['max_us'] / 8333:.3f} | {b['max_cpu_us']:.1f} us | {b['allocs_per_frame']:.2f} | {b['draw_calls_median']:.0f} ({b['draw_calls_max']:.0f}) "
           f"| {100 * b['box2d_share']:.1f} % |")
 print()
-print("| growth (one layout repeated) | objects | median frame | objects ÷ 1× | frame ÷ 1× |")
-print("|---|---|---|---|---|")
+print("| growth (one layout repeated) | objects | median frame | median CPU time | objects ÷ 1× | frame ÷ 1× | CPU time ÷ 1× |")
+print("|---|---|---|---|---|---|---|")
 growth = [b for n, b in by.items() if n.startswith("Growth/")]
 base = growth[0] if growth else None
 for b in growth:
-    print(f"| {b['copies']:.0f}× | {b['objects']:.0f} | {b['median_us']:.1f} us | {b['objects'] / base['objects']:.1f} "
-          f"| {b['median_us'] / base['median_us']:.1f} |")
+    print(f"| {b['copies']:.0f}× | {b['objects']:.0f} | {b['median_us']:.1f} us | {b['median_cpu_us']:.1f} us "
+          f"| {b['objects'] / base['objects']:.1f} | {b['median_us'] / base['median_us']:.1f} "
+          f"| {b['median_cpu_us'] / base['median_cpu_us']:.1f} |")
 print()
 for n, b in by.items():
     if n.startswith("FirstLoad/"):

@@ -29,9 +29,6 @@ struct BodyRecord {
   int users = 0;  // colliders and joints holding a static collider body
   std::vector<ColliderRecord*> colliders;
   std::size_t index = 0;  // place in the backend's body order
-  // On a child object, whose pose also follows its parents: checked at every sync.
-  bool onChild = false;
-
   // The transform's world pose as physics last left it: any other pose is a move by code.
   Vec2 syncedPosition;
   float syncedRotation = 0;  // degrees

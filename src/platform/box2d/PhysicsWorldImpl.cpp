@@ -167,7 +167,6 @@ void PhysicsWorld::Impl::RemoveFromOrder(BodyRecord& rec) {
   bodies_[rec.index] = last;
   last->index = rec.index;
   bodies_.pop_back();
-  if (last != &rec && last->onChild) childOrderStale_ = true;
 }
 
 PhysicsWorld::Impl::OnObject& PhysicsWorld::Impl::OnObjectOf(const GameObject& object) {
@@ -179,8 +178,6 @@ PhysicsWorld::Impl::OnObject& PhysicsWorld::Impl::OnObjectOf(const GameObject& o
 void PhysicsWorld::Impl::Watch(BodyRecord& rec) {
   OnObjectOf(*rec.object).bodies.push_back(&rec);
   world.WatchMoves(*rec.object);
-  rec.onChild = rec.object->parent() != nullptr;
-  if (rec.onChild) childBodies_.push_back(&rec);  // the newest body, last in the order
 }
 
 void PhysicsWorld::Impl::Unwatch(BodyRecord& rec) {
@@ -189,7 +186,6 @@ void PhysicsWorld::Impl::Unwatch(BodyRecord& rec) {
     if (it->second.bodies.empty() && it->second.colliders.empty()) onObject_.erase(it);
   }
   world.UnwatchMoves(*rec.object);
-  if (rec.onChild) std::erase(childBodies_, &rec);
 }
 
 void PhysicsWorld::Impl::Watch(ColliderRecord& rec) {
@@ -369,22 +365,12 @@ void PhysicsWorld::Impl::TakeMoves() {
     auto it = onObject_.find(&object);
     if (it == onObject_.end()) return;
     OnObject& on = it->second;
-    const bool onChild = object.parent() != nullptr;
     const bool reparented = on.parent != object.parent();
     on.parent = object.parent();
     for (BodyRecord* b : on.bodies) {
       // Re-parented without keeping its place, an object is elsewhere with its transform untouched.
       if (reparented) b->syncedVersion = ~std::uint64_t{0};
-      if (b->onChild != onChild) {
-        b->onChild = onChild;
-        if (onChild) {
-          childBodies_.push_back(b);
-          childOrderStale_ = true;
-        } else {
-          std::erase(childBodies_, b);
-        }
-      }
-      if (!onChild) movedBodies_.push_back(b);
+      movedBodies_.push_back(b);
     }
     for (ColliderRecord* c : on.colliders) {
       if (reparented) c->builtVersion = ~std::uint64_t{0};  // its place on its body may differ
@@ -394,21 +380,13 @@ void PhysicsWorld::Impl::TakeMoves() {
 }
 
 void PhysicsWorld::Impl::SyncTransforms() {
-  // Only what may have moved is visited: the root bodies and colliders whose objects code moved
-  // or re-parented, and every body on a child object. Both go in body (then collider) order,
-  // as a walk over all of them would, so that the simulation does not depend on the shortcut.
+  // Only what may have moved is visited: the bodies and colliders on objects that the world
+  // listed since the last sync. They go in body (then collider) order, as a walk over all of
+  // them would, so that the simulation does not depend on the shortcut.
   TakeMoves();
   const auto byIndex = [](const auto* a, const auto* b) { return a->index < b->index; };
-  if (childOrderStale_) {
-    std::sort(childBodies_.begin(), childBodies_.end(), byIndex);
-    childOrderStale_ = false;
-  }
   std::sort(movedBodies_.begin(), movedBodies_.end(), byIndex);
-  for (std::size_t m = 0, c = 0; m < movedBodies_.size() || c < childBodies_.size();) {
-    const bool takeMoved =
-        c == childBodies_.size() || (m < movedBodies_.size() && movedBodies_[m]->index < childBodies_[c]->index);
-    SyncBody(takeMoved ? *movedBodies_[m++] : *childBodies_[c++]);
-  }
+  for (BodyRecord* b : movedBodies_) SyncBody(*b);
   movedBodies_.clear();
   std::sort(movedColliders_.begin(), movedColliders_.end(), byIndex);
   for (ColliderRecord* moved : movedColliders_) {

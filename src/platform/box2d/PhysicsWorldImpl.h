@@ -104,10 +104,7 @@ struct PhysicsWorld::Impl {
   };
   std::unordered_map<const GameObject*, OnObject> onObject_;
   OnObject& OnObjectOf(const GameObject& object);
-  // Bodies on child objects in body order (re-sorted when a removal reorders it), and the
-  // root bodies and colliders that code moved since the last sync (scratch lists).
-  std::vector<BodyRecord*> childBodies_;
-  bool childOrderStale_ = false;
+  // The bodies and colliders whose objects the world listed since the last sync (scratch lists).
   std::vector<BodyRecord*> movedBodies_;
   std::vector<ColliderRecord*> movedColliders_;
   std::uint64_t nextSerial_ = 1;

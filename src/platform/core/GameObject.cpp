@@ -22,9 +22,12 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
   if (newParent == parent_ || newParent == this || (newParent && newParent->IsDescendantOf(this))) return;
   const Vec3 worldPos = transform_.position();
   const float worldRot = transform_.rotation();
+  const std::uint32_t watched = transformWatchers_ + watchedBelow_;
+  RemoveWatchedAbove(watched);
   if (parent_) std::erase(parent_->children_, this);
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
+  AddWatchedAbove(watched);
   if (keepWorldPosition) {
     transform_.SetPosition(worldPos);
     transform_.SetRotation(worldRot);
@@ -41,9 +44,28 @@ void GameObject::MarkChanged() {
 }
 
 void GameObject::NoteWatchedMove() {
-  if (transformWatchers_ == 0 || inWatchedMoves_) return;
-  inWatchedMoves_ = true;
-  world_->watchedMoves_.push_back(this);
+  if (transformWatchers_ > 0 && !inWatchedMoves_) {
+    inWatchedMoves_ = true;
+    world_->watchedMoves_.push_back(this);
+  }
+  // Even when listed already: a watcher may have joined below since.
+  if (watchedBelow_ > 0) NoteMovedBelow();
+}
+
+void GameObject::NoteMovedBelow() {
+  for (GameObject* child : children_) {
+    if (child->transformWatchers_ > 0 || child->watchedBelow_ > 0) child->NoteWatchedMove();
+  }
+}
+
+void GameObject::AddWatchedAbove(std::uint32_t count) {
+  if (count == 0) return;
+  for (GameObject* p = parent_; p; p = p->parent_) p->watchedBelow_ += count;
+}
+
+void GameObject::RemoveWatchedAbove(std::uint32_t count) {
+  if (count == 0) return;
+  for (GameObject* p = parent_; p; p = p->parent_) p->watchedBelow_ -= std::min(count, p->watchedBelow_);
 }
 
 GameObject* GameObject::FindChild(std::string_view path) const {

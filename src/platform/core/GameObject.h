@@ -67,8 +67,14 @@ class GameObject final : public Object {
   friend class Transform;
   void AttachComponent(std::shared_ptr<Component> component);
   void UpdateActiveInHierarchy(bool parentActive);
-  // Lists a watched object among the world's watched moves (a transform call or re-parenting).
+  // Lists this object, if watched, and the watched objects below it among the world's watched
+  // moves: its place changed by a transform call or re-parenting.
   void NoteWatchedMove();
+  // Lists the watched objects below only: physics moved this one, which is not a move by code.
+  void NoteMovedBelow();
+  // Keeps watchedBelow_ of the objects above in step with `count` watchers joining or leaving.
+  void AddWatchedAbove(std::uint32_t count);
+  void RemoveWatchedAbove(std::uint32_t count);
 
   World* world_;
   Transform transform_;
@@ -78,6 +84,7 @@ class GameObject final : public Object {
   bool inChangeJournal_ = false;  // listed in the world's journal since its last delivery
   bool inWatchedMoves_ = false;   // listed in the world's watched moves since they were last taken
   std::uint32_t transformWatchers_ = 0;  // World::WatchMoves calls not yet undone
+  std::uint32_t watchedBelow_ = 0;       // the watchers of all objects below this one
   std::uint64_t serial_ = 0;  // creation order within the world
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;

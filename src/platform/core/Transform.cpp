@@ -60,6 +60,7 @@ void Transform::SetPoseFromPhysics(Vec3 world, float worldDegrees) {
   localPosition_ = parent ? parent->InverseTransformPoint(world) : world;
   localRotation_ = parent ? worldDegrees - parent->rotation() : worldDegrees;
   owner_.MarkChanged();  // not a user move, but the object is somewhere else
+  owner_.NoteMovedBelow();  // and so is what hangs below it
 }
 
 void Transform::Changed() {

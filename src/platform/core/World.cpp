@@ -309,6 +309,7 @@ void World::DestroyNow(GameObject& object) {
   object.destroyed_ = true;
   object.activeInHierarchy_ = false;
   destroyedObjects_.push_back(&object);
+  object.RemoveWatchedAbove(object.transformWatchers_ + object.watchedBelow_);
   if (object.parent_) std::erase(object.parent_->children_, &object);
   object.parent_ = nullptr;
   needsCompact_ = true;
@@ -435,10 +436,15 @@ void World::DeliverChangesBelow(GameObject& object) {
 
 // --- Watched moves ---------------------------------------------------------------------------
 
-void World::WatchMoves(GameObject& object) { ++object.transformWatchers_; }
+void World::WatchMoves(GameObject& object) {
+  ++object.transformWatchers_;
+  object.AddWatchedAbove(1);
+}
 
 void World::UnwatchMoves(GameObject& object) {
-  if (object.transformWatchers_ > 0) --object.transformWatchers_;
+  if (object.transformWatchers_ == 0) return;
+  --object.transformWatchers_;
+  object.RemoveWatchedAbove(1);
 }
 
 // --- Scenes ----------------------------------------------------------------------------------

@@ -110,9 +110,10 @@ class World {
 
   // --- Watched moves ----------------------------------------------------------------------
   /// Physics follows the objects its bodies and colliders sit on: an object watched here (a
-  /// count, one per WatchMoves not yet undone by UnwatchMoves) is listed whenever code changes its
-  /// transform (not when physics writes its simulated pose back) or re-parents it, so that the
-  /// watcher visits only those instead of everything it holds.
+  /// count, one per WatchMoves not yet undone by UnwatchMoves) is listed whenever its place may
+  /// have changed: code changed its transform or one above it, or re-parented it or one above it,
+  /// or physics wrote its simulated pose to an object above it (the pose physics writes to the
+  /// object itself is not listed). The watcher then visits only those instead of all it holds.
   void WatchMoves(GameObject& object);
   void UnwatchMoves(GameObject& object);
   /// Calls `f(GameObject&)` once for each watched object listed since the last call, in the order

@@ -1,5 +1,6 @@
-// The world lists the watched objects that code moves or re-parents, each once, until the
-// list is taken; unwatched, destroyed and untouched objects stay out of it.
+// The world lists the watched objects whose place code changed (their own transform, one above
+// them, a re-parenting), each once, until the list is taken; unwatched, destroyed and untouched
+// objects stay out of it.
 #include <gtest/gtest.h>
 
 #include "unit/platform/core/CoreTestSupport.h"
@@ -13,37 +14,50 @@ std::vector<std::string> Take(World& world) {
   return names;
 }
 
-TEST(WatchedMoves, ListsEachMovedOrReparentedWatchedObjectOnce) {
+TEST(WatchedMoves, ListsEachWatchedObjectWhosePlaceChangedOnce) {
   Log::SetEcho(false);
   World world;
   GameObject* a = world.Spawn("a");
   GameObject* b = world.Spawn("b");
   GameObject* child = world.Spawn("child", {}, a);
+  GameObject* middle = world.Spawn("middle", {}, b);  // not watched itself
+  GameObject* deep = world.Spawn("deep", {}, middle);
   GameObject* loose = world.Spawn("loose");
-  for (GameObject* o : {a, b, child}) world.WatchMoves(*o);
+  for (GameObject* o : {a, b, child, deep}) world.WatchMoves(*o);
   using Names = std::vector<std::string>;
   EXPECT_EQ(Take(world), Names{});
 
   b->transform().SetPosition({1, 2, 0});
-  a->transform().SetRotation(30);  // moves the child in the world, but not its transform
+  a->transform().SetRotation(30);
   b->transform().SetLocalScale({2, 2, 1});
   loose->transform().SetPosition({3, 0, 0});
-  EXPECT_EQ(Take(world), (Names{"b", "a"}));
+  EXPECT_EQ(Take(world), (Names{"b", "deep", "a", "child"}));
   EXPECT_EQ(Take(world), Names{});
+  middle->transform().SetPosition({0, 1, 0});
+  EXPECT_EQ(Take(world), Names{"deep"});
 
+  // Re-parenting moves the watched objects below along with the one re-parented.
   child->SetParent(nullptr, false);  // no transform call, still a change of place
   EXPECT_EQ(Take(world), Names{"child"});
+  a->transform().SetPosition({0, 0, 0});
+  EXPECT_EQ(Take(world), Names{"a"});
+  middle->SetParent(a, false);
+  EXPECT_EQ(Take(world), Names{"deep"});
+  b->transform().SetPosition({0, 0, 0});
+  EXPECT_EQ(Take(world), Names{"b"});
+  a->transform().SetPosition({1, 0, 0});
+  EXPECT_EQ(Take(world), (Names{"a", "deep"}));
 
-  // Two watchers need two unwatches; a destroyed object is dropped at the end of its frame.
+  // Two watchers need two unwatches; a destroyed object is dropped.
   world.WatchMoves(*b);
   world.UnwatchMoves(*b);
-  b->transform().SetPosition({0, 0, 0});
+  b->transform().SetPosition({2, 0, 0});
   world.UnwatchMoves(*a);
   a->transform().SetPosition({5, 0, 0});
-  child->transform().SetPosition({1, 1, 0});
-  world.Destroy(child);
+  world.Destroy(middle);
   world.clock().SetTimeScale(0);  // no physics step, which would take the list itself
   world.RunFrame(1.0 / 60);
+  a->transform().SetPosition({6, 0, 0});
   EXPECT_EQ(Take(world), Names{"b"});
 }
 

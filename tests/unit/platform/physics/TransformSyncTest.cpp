@@ -142,21 +142,26 @@ TEST_F(TransformSyncTest, ReparentingWithoutKeepingThePlaceMovesTheBody) {
   EXPECT_NEAR(Body(body).position().y, 4, 1e-4f);
 }
 
-TEST_F(TransformSyncTest, ABodyTeleportedIntoATriggerIsReportedAndPhysicsWritesAreNotMoves) {
+TEST_F(TransformSyncTest, TeleportsReachTriggersAndPhysicsWritesMoveOnlyWhatHangsBelow) {
   auto* log = Box("Zone", {10, 0}, {2, 2}, true)->AddComponent<TriggerLog>();
   GameObject* ball = Ball("Ball", {0, 0});
   Body(ball).SetGravityScale(0);
   GameObject* faller = Ball("Faller", {-10, 0});
+  Make("Rider", faller, {0, 1}, true);
   RunSeconds(0.2);
   ball->transform().SetPosition({10, 0, 0});
   RunSeconds(0.1);
   EXPECT_EQ(log->Count("Enter Ball"), 1);
 
-  // The faller's simulated poses are written back every step, yet it is not listed as moved.
+  ExpectAllInPlace("the fall");  // the rider's body follows the faller's
+  RunSeconds(0.05);
+
+  // The faller's simulated poses are written back every step, yet it is not listed as moved;
+  // the rider on it is, since its place follows the faller's.
   std::vector<std::string> listed;
   world.TakeWatchedMoves([&](GameObject& o) { listed.push_back(o.name); });
   EXPECT_LT(faller->transform().position().y, -0.01f);
-  EXPECT_TRUE(listed.empty()) << listed.front();
+  EXPECT_EQ(listed, std::vector<std::string>{"Rider"});
 }
 
 }  // namespace

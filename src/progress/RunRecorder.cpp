@@ -37,6 +37,10 @@ std::string Seconds(double s) {
 
 }  // namespace
 
+// The level file is hashed as the level loads: the finish's frame neither reads nor hashes it,
+// and the hash is of the layout that was played.
+void RunRecorder::Awake() { levelHash_ = BestRunFile::HashOfLevel(world().activeSceneFile()); }
+
 void RunRecorder::Start() {
   instance = this;
   run = {};
@@ -85,7 +89,7 @@ void RunRecorder::Finish() {
   }
   const std::string& scene = world().activeSceneName();
   const auto file = BestRunFile::For(world().dataDir(), scene);
-  const auto hash = BestRunFile::HashOfLevel(world().activeSceneFile());
+  const auto hash = levelHash_;
   if (!file || !hash) {
     outcome = "not kept";
     return;

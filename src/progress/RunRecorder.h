@@ -2,6 +2,8 @@
 // Records the character's path through the level at a fixed rate of level time; at the finish
 // a run faster than the one kept for the level replaces it (BestRunFile). A demonstration's
 // run is never kept.
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -19,6 +21,7 @@ class RunRecorder : public Component {
 
   float sampleSeconds = 0.05f;  ///< level time between two samples (s)
 
+  void Awake() override;
   void Start() override;
   void Update() override;
   /// The character reached the finish: stops recording and keeps the run when it is the
@@ -39,6 +42,7 @@ class RunRecorder : public Component {
   RunSample last;
   bool recording_ = false;  // the character is there and running
   bool finished = false;
+  std::optional<std::uint64_t> levelHash_;  // of the level file as it loaded (none: not kept)
   std::string outcome;  // what the finish did with the run, for the dump
 };
 

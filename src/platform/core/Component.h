@@ -3,8 +3,11 @@
 // Awake on creation, Start once before the first Update, FixedUpdate every physics step,
 // Update every frame, LateUpdate after the frame's sequences, the trigger hooks after each
 // physics step, OnDestroy when the object goes.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -90,11 +93,43 @@ class Component : public Object {
   const std::vector<std::shared_ptr<Component>>& SiblingComponents() const;
 };
 
+namespace component_detail {
+/// Whether components of one class are T's, learnt from dynamic_cast once per class and thread.
+/// Lookups by type run over every component of an object, many times a frame, and a failed
+/// dynamic_cast compares type names along the class's bases; this compares one pointer. A fixed
+/// table: nothing is allocated, and past 64 classes the rest are cast every time.
+template <class T>
+struct KindMemo {
+  static constexpr std::size_t kSlots = 64;
+  const std::type_info* classes[kSlots] = {};
+  bool isT[kSlots] = {};
+};
+
+template <class T>
+T* As(Component* c) {
+  if constexpr (std::is_base_of_v<Component, T>) {
+    thread_local KindMemo<T> memo;
+    const std::type_info* cls = &typeid(*c);
+    std::size_t i = (reinterpret_cast<std::uintptr_t>(cls) >> 4) % KindMemo<T>::kSlots;
+    for (std::size_t n = 0; n < KindMemo<T>::kSlots; ++n, i = (i + 1) % KindMemo<T>::kSlots) {
+      if (memo.classes[i] == cls) return memo.isT[i] ? static_cast<T*>(c) : nullptr;
+      if (!memo.classes[i]) {
+        T* t = dynamic_cast<T*>(c);
+        memo.classes[i] = cls;
+        memo.isT[i] = t != nullptr;
+        return t;
+      }
+    }
+  }
+  return dynamic_cast<T*>(c);
+}
+}  // namespace component_detail
+
 /// The first component of `list` that is a T and not destroyed.
 template <class T>
 T* FirstLiveComponent(const std::vector<std::shared_ptr<Component>>& list) {
   for (const auto& c : list) {
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;
+    if (auto* t = component_detail::As<T>(c.get()); t && !c->IsDestroyed()) return t;
   }
   return nullptr;
 }

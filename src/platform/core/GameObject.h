@@ -120,7 +120,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
   std::vector<T*> out;
   if (!includeInactive && !activeInHierarchy_) return out;
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
+    if (auto* t = component_detail::As<T>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
   }
   for (GameObject* child : children_) {
     auto more = child->GetComponentsInChildren<T>(includeInactive);

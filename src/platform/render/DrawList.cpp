@@ -27,11 +27,12 @@ void DrawList::Clear() {
   postProcess.clear();
 }
 
+std::uint32_t DrawList::PackChannel(float v) {
+  return static_cast<std::uint32_t>(std::lround(Clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
 std::uint32_t DrawList::PackColor(Color c) {
-  auto channel = [](float v) -> std::uint32_t {
-    return static_cast<std::uint32_t>(std::lround(Clamp(v, 0.0f, 1.0f) * 255.0f));
-  };
-  return channel(c.r) | channel(c.g) << 8 | channel(c.b) << 16 | channel(c.a) << 24;
+  return PackChannel(c.r) | PackChannel(c.g) << 8 | PackChannel(c.b) << 16 | PackChannel(c.a) << 24;
 }
 
 DrawBatch& DrawList::BatchFor(DrawSpace space, int sortLayer, int sortOrder, TextureId texture) {
@@ -59,11 +60,15 @@ DrawBatch& DrawList::BatchFor(DrawSpace space, int sortLayer, int sortOrder, Tex
 
 void DrawList::AddQuad(DrawSpace space, int sortLayer, int sortOrder, TextureId texture, const Vec2 corners[4],
                        const Vec2 uvs[4], Color color, MaterialId material) {
+  AddQuad(space, sortLayer, sortOrder, texture, corners, uvs, PackColor(color), material);
+}
+
+void DrawList::AddQuad(DrawSpace space, int sortLayer, int sortOrder, TextureId texture, const Vec2 corners[4],
+                       const Vec2 uvs[4], std::uint32_t rgba, MaterialId material) {
   if (finished_) return;  // the batches are final until Clear(); see Finish()
   BatchFor(space, sortLayer, sortOrder, texture);
   auto& idx = pendingIndices_[batches_.size() - 1];
   const auto base = static_cast<std::uint32_t>(vertices_.size());
-  const std::uint32_t rgba = PackColor(color);
   const float additive = material == kAdditive ? 1.0f : 0.0f;
   for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, rgba, additive});
   idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});

@@ -60,6 +60,10 @@ class DrawList {
   /// A quad from four corners (counter-clockwise from bottom-left) with matching uvs.
   void AddQuad(DrawSpace space, int sortLayer, int sortOrder, TextureId texture, const Vec2 corners[4],
                const Vec2 uvs[4], Color color, MaterialId material = 0);
+  /// The same with the colour already packed (PackColor), for callers that draw many quads
+  /// whose colours share most channels.
+  void AddQuad(DrawSpace space, int sortLayer, int sortOrder, TextureId texture, const Vec2 corners[4],
+               const Vec2 uvs[4], std::uint32_t rgba, MaterialId material = 0);
   /// An axis-aligned rectangle rotated by `degrees` about its centre, covering uv 0..1.
   void AddRect(DrawSpace space, int sortLayer, int sortOrder, TextureId texture, Vec2 center, Vec2 size,
                float degrees, Color color, bool flipX = false, MaterialId material = 0);
@@ -87,6 +91,8 @@ class DrawList {
   std::vector<std::shared_ptr<const Material>> postProcess;
 
   static std::uint32_t PackColor(Color c);
+  /// One channel of PackColor, 0..255 (not yet shifted into place).
+  static std::uint32_t PackChannel(float v);
 
  private:
   DrawBatch& BatchFor(DrawSpace space, int sortLayer, int sortOrder, TextureId texture);

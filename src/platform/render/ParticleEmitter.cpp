@@ -19,9 +19,18 @@ constexpr NumberRange kRate{0, 1e5f, "per second"};
 constexpr NumberRange kSeconds{0, 1e4f, "seconds"};
 constexpr NumberRange kShare{0, 1, ""};
 constexpr NumberRange kSpeed{-1e4f, 1e4f, "metres/s"};
+
+// std::floor without a library call (the default x86-64 target has no rounding instruction), for
+// every particle's two coordinates each frame. Exact: a float of magnitude 2^23 or more is whole.
+float Floor(float v) {
+  if (!(std::abs(v) < 8388608.0f)) return v;  // whole already, infinite or NaN
+  const float t = static_cast<float>(static_cast<std::int32_t>(v));  // towards zero
+  if (t == v) return v;                                              // whole (keeps -0)
+  return t > v ? t - 1 : t;
+}
 }  // namespace
 
-float ParticleEmitter::Wrap(float value, float period) { return value - period * std::floor(value / period); }
+float ParticleEmitter::Wrap(float value, float period) { return value - period * Floor(value / period); }
 
 float ParticleEmitter::LargestExtent() const { return std::max(std::abs(size.x), std::abs(size.y)) * (1 + sizeSpread); }
 
@@ -131,6 +140,8 @@ void ParticleEmitter::Draw(RenderContext& ctx) {
       {s->uvMin.x, s->uvMax.y}, {s->uvMax.x, s->uvMax.y}, {s->uvMax.x, s->uvMin.y}, {s->uvMin.x, s->uvMin.y}};
   const MaterialId material = additive ? kAdditive : kAlphaBlend;
   const float fadeShare = std::max(fade, 1e-4f);
+  // Only the opacity differs from particle to particle.
+  const std::uint32_t rgb = DrawList::PackColor({color.r, color.g, color.b, 0});
   for (const Particle& p : particles_) {
     const Vec2 at{lo.x + Wrap(p.position.x - lo.x, areaSize.x), lo.y + Wrap(p.position.y - lo.y, areaSize.y)};
     if (at.x < seenMin.x || at.x > seenMax.x || at.y < seenMin.y || at.y > seenMax.y) continue;
@@ -141,7 +152,7 @@ void ParticleEmitter::Draw(RenderContext& ctx) {
     const Vec2 ax{h.x * p.cos, h.x * p.sin}, ay{-h.y * p.sin, h.y * p.cos};
     const Vec2 corners[4] = {at - ax - ay, at + ax - ay, at + ax + ay, at - ax + ay};
     ctx.list.AddQuad(DrawSpace::World, sortingLayer, sortingOrder, s->texture, corners, uvs,
-                     {color.r, color.g, color.b, color.a * alpha}, material);
+                     rgb | DrawList::PackChannel(color.a * alpha) << 24, material);
   }
 }
 

@@ -126,8 +126,13 @@ const nlohmann::json& Assets::Json(const fs::path& file) const {
 
 fs::path Assets::TemplateFile(std::string_view name) const { return root_ / "templates" / (std::string(name) + ".json"); }
 
+std::string Assets::TemplateFileName(std::string_view name) const {
+  if (auto it = readTemplates_.find(name); it != readTemplates_.end()) return it->second.file;
+  return TemplateFile(name).string();
+}
+
 bool Assets::HasTemplate(std::string_view name) const {
-  if (inMemoryTemplates_.count(name)) return true;
+  if (inMemoryTemplates_.count(name) || readTemplates_.count(name)) return true;
   if (root_.empty() || name.empty() || name.find('/') != std::string_view::npos || name.find("..") != std::string_view::npos) {
     return false;
   }
@@ -136,8 +141,12 @@ bool Assets::HasTemplate(std::string_view name) const {
 
 const nlohmann::json& Assets::Template(std::string_view name) const {
   if (auto it = inMemoryTemplates_.find(name); it != inMemoryTemplates_.end()) return it->second;
+  if (auto it = readTemplates_.find(name); it != readTemplates_.end()) return *it->second.body;
   if (!HasTemplate(name)) throw DataError({std::string(name), "", "", ""}, "no template with this name");
-  return Json(TemplateFile(name));
+  const fs::path file = TemplateFile(name);
+  const nlohmann::json& body = Json(file);
+  readTemplates_.emplace(std::string(name), ReadTemplate{&body, file.string()});
+  return body;
 }
 
 void Assets::AddTemplate(std::string name, nlohmann::json body) { inMemoryTemplates_[std::move(name)] = std::move(body); }

@@ -51,8 +51,12 @@ class Assets {
 
   const nlohmann::json& Json(const std::filesystem::path& file) const;
   bool HasTemplate(std::string_view name) const;
+  /// A template's description, read from its file once; later calls (every spawn) find it by name
+  /// without touching the file system.
   const nlohmann::json& Template(std::string_view name) const;
   std::filesystem::path TemplateFile(std::string_view name) const;
+  /// TemplateFile as a string, as error messages name it (kept for templates already read).
+  std::string TemplateFileName(std::string_view name) const;
   bool HasSound(std::string_view name) const;
 
   /// Registers an in-memory template (tests, tools).
@@ -70,6 +74,11 @@ class Assets {
   std::filesystem::path root_;
   ProjectSettings project_;
   mutable std::map<std::string, nlohmann::json, std::less<>> cache_;
+  struct ReadTemplate {
+    const nlohmann::json* body;  // in cache_
+    std::string file;
+  };
+  mutable std::map<std::string, ReadTemplate, std::less<>> readTemplates_;  // by template name
   std::map<std::string, nlohmann::json, std::less<>> inMemoryTemplates_;
   mutable std::set<std::string, std::less<>> checkedTemplates_;
 };

@@ -29,7 +29,7 @@ void SceneLoader::LoadScene(const nlohmann::json& j, const std::string& file) {
 GameObject* SceneLoader::BuildTemplate(std::string_view name, GameObject* parent) {
   Assets& assets = world_.assets();
   const nlohmann::json& j = assets.Template(name);
-  SceneBuilder builder(world_, assets.TemplateFile(name).string());
+  SceneBuilder builder(world_, assets.TemplateFileName(name));
   auto& chain = SceneBuilder::TemplateChain();
   chain.emplace_back(name);
   struct Pop {

@@ -59,11 +59,36 @@ std::vector<const ComponentType*> TypeRegistry::All() const {
   return out;
 }
 
+namespace {
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+/// "#rrggbb" or "#rrggbbaa" in plain hex digits into `channels` (alpha left as it is for six);
+/// false for anything else.
+bool PlainHexColour(const std::string& s, unsigned (&channels)[4]) {
+  if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+  for (std::size_t i = 1; i + 1 < s.size(); i += 2) {
+    const int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
+    if (hi < 0 || lo < 0) return false;
+    channels[i / 2] = static_cast<unsigned>(hi * 16 + lo);
+  }
+  return true;
+}
+}  // namespace
+
 void FieldCodec<Color>::Read(Color& out, const nlohmann::json& j, LoadContext& ctx) {
   if (j.is_string()) {
-    const std::string s = j.get<std::string>();
-    unsigned r = 0, g = 0, b = 0, a = 255;
-    const bool ok = (s.size() == 7 && std::sscanf(s.c_str(), "#%2x%2x%2x", &r, &g, &b) == 3) ||
+    const std::string& s = j.get_ref<const std::string&>();
+    unsigned c[4] = {0, 0, 0, 255};
+    unsigned &r = c[0], &g = c[1], &b = c[2], &a = c[3];
+    // Every spawn reads its colours: plain hex digits without a scan; anything else as the
+    // scanner always took it.
+    const bool ok = PlainHexColour(s, c) ||
+                    (s.size() == 7 && std::sscanf(s.c_str(), "#%2x%2x%2x", &r, &g, &b) == 3) ||
                     (s.size() == 9 && std::sscanf(s.c_str(), "#%2x%2x%2x%2x", &r, &g, &b, &a) == 4);
     if (!ok) ctx.Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
     out = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};

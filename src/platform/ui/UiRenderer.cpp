@@ -69,6 +69,14 @@ void UiRenderer::Build(World& world, DrawList& list, TextureStore& store, Vec2 s
   ++build_;
   store.glyphs().Tick();
   Canvas::SetScreenSize(screen);
+  // Untextured rectangles sample the middle of the atlas's white square: they batch with the
+  // sprites and glyphs around them.
+  white_ = 0;
+  whiteUv_ = {0.5f, 0.5f};
+  if (const Sprite* square = store.FindSprite("square")) {
+    white_ = square->texture;
+    whiteUv_ = (square->uvMin + square->uvMax) * 0.5f;
+  }
   Canvas::RootCanvases(world, canvases_);
   for (Canvas* canvas : canvases_) {
     canvas->VisitInDrawOrder([&](GameObject& o) { DrawObject(o, *canvas, list, store, screen); });
@@ -97,14 +105,8 @@ void UiRenderer::DrawObject(GameObject& o, const Canvas& canvas, DrawList& list,
   const int layer = canvas.sortingOrder;
   const RectTransform::Frame f = RectTransform::FrameOf(o, screen);
   const Color tint = TintOf(o);
-  // Untextured rectangles sample the middle of the atlas's white square: they batch with the
-  // sprites and glyphs around them.
-  TextureId white = 0;
-  Vec2 whiteUv{0.5f, 0.5f};
-  if (const Sprite* square = store.FindSprite("square")) {
-    white = square->texture;
-    whiteUv = (square->uvMin + square->uvMax) * 0.5f;
-  }
+  const TextureId white = white_;
+  const Vec2 whiteUv = whiteUv_;
   // Local rectangles map to canvas units through the frame (which carries the scale).
   auto draw = [&](TextureId tex, Vec2 lmin, Vec2 lmax, Vec2 uvMin, Vec2 uvMax, Color c) {
     Vec2 a = f.ToCanvas(lmin), b = f.ToCanvas(lmax);

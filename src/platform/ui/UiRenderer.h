@@ -62,6 +62,9 @@ class UiRenderer {
   std::uint64_t build_ = 0;
   std::uint64_t glyphGeneration_ = 0;
   std::set<std::string> warnedSprites_;
+  // This build's white texel for untextured rectangles (looked up once per build, not per object).
+  TextureId white_ = 0;
+  Vec2 whiteUv_{0.5f, 0.5f};
 };
 
 }  // namespace tether

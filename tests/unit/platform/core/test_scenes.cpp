@@ -4,6 +4,7 @@
 
 #include "unit/platform/core/CoreTestSupport.h"
 #include "platform/scene/DataError.h"
+#include "platform/scene/SceneBuilder.h"
 #include "platform/core/Ref.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -226,6 +227,54 @@ TEST_F(Scenes, ChildrenAddedByAnOverrideAreFoundByTheirFullPath) {
   ASSERT_NE(h, nullptr);
   ASSERT_TRUE(h->target);
   EXPECT_EQ(h->target->transform().position(), Vec3(0, 3, 0));
+}
+
+TEST_F(Scenes, ATemplateIsReadOnceThenCopiedWithoutTheDisk) {
+  files.Write("templates/crate.json", {{"name", "Crate"}, {"components", {{{"type", "TestHolder"}, {"count", 7}}}}});
+  files.Write("scenes/first.json", Scene(nlohmann::json::array()));
+  World world(WorldSetup{files.Load(), "", 1});
+  world.LoadSceneNow("first");
+  EXPECT_FALSE(world.assets().HasTemplate("barrel"));
+  EXPECT_EQ(world.Instantiate("crate", {1, 0})->GetComponent<TestHolder>()->count, 7);
+  // Spawns after the first find the template by name: the file is not looked at again.
+  std::filesystem::remove(files.root() / "templates" / "crate.json");
+  EXPECT_TRUE(world.assets().HasTemplate("crate"));
+  GameObject* again = world.Instantiate("crate", {2, 0});
+  EXPECT_EQ(again->GetComponent<TestHolder>()->count, 7);
+  EXPECT_EQ(again->transform().position(), Vec3(2, 0, 0));
+  EXPECT_THROW(world.Instantiate("barrel"), DataError);
+  files.Write("templates/barrel.json", {{"name", "Barrel"}});
+  EXPECT_EQ(world.Instantiate("barrel")->name, "Barrel") << "a template that was missing is read once it is there";
+}
+
+TEST_F(Scenes, ColoursAreSixOrEightHexDigits) {
+  files.Write("scenes/first.json", Scene(nlohmann::json::array()));
+  World world(WorldSetup{files.Load(), "", 1});
+  SceneBuilder builder(world, "colours.json");
+  const struct {
+    const char* text;
+    Color expected;
+  } good[] = {{"#ff8000", {1, 128 / 255.0f, 0, 1}},
+              {"#FF800040", {1, 128 / 255.0f, 0, 64 / 255.0f}},
+              {"#0a0B0c0D", {10 / 255.0f, 11 / 255.0f, 12 / 255.0f, 13 / 255.0f}},
+              {"#00000000", {0, 0, 0, 0}}};
+  for (const auto& c : good) {
+    Color read{9, 9, 9, 9};
+    FieldCodec<Color>::Read(read, c.text, builder);
+    EXPECT_EQ(read.r, c.expected.r) << c.text;
+    EXPECT_EQ(read.g, c.expected.g) << c.text;
+    EXPECT_EQ(read.b, c.expected.b) << c.text;
+    EXPECT_EQ(read.a, c.expected.a) << c.text;
+  }
+  for (const char* bad : {"#ff80zz", "ff8000", "#ff800", "#ff80001", "#ff8000401", "", "#"}) {
+    Color read;
+    try {
+      FieldCodec<Color>::Read(read, bad, builder);
+      ADD_FAILURE() << bad << ": read";
+    } catch (const DataError& e) {
+      EXPECT_NE(std::string(e.what()).find("colour"), std::string::npos) << bad << ": " << e.what();
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // (a running camera never leaves the rain behind), its buffer holds at most `maxParticles`, it
 // stands still while the game is paused, and its quads join the atlas's batch.
 #include <cmath>
+#include <cstring>
 
 #include "platform/render/ParticleEmitter.h"
 #include "unit/platform/render/RenderTestSupport.h"
@@ -114,6 +115,25 @@ TEST_F(Particles, QuadsJoinTheAtlasBatchAndStreaksLieAlongTheirFall) {
     EXPECT_EQ(std::abs(v3.y - v0.y) > std::abs(v3.x - v0.x), c.tall);
     e->gameObject()->SetActive(false);
   }
+}
+
+TEST(ParticleWrap, MatchesTheFloorFormulaToTheBit) {
+  // Where a particle is drawn must not move by a bit: the wrap is value - period * floor(value / period).
+  const float values[] = {0.0f, -0.0f, 0.3f, -0.3f, 29.999998f, 30.0f, -30.0f, 45.5f, -45.5f, 1e-30f, -1e-30f,
+                          8388607.5f, -8388607.5f, 8388608.0f, -8388609.0f, 3e9f, -3e9f, 1e30f, -1e30f};
+  const float periods[] = {30.0f, 16.0f, 0.01f, 0.7f, 1e4f};
+  auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  for (float period : periods) {
+    for (float v : values) {
+      const float expected = v - period * std::floor(v / period);
+      EXPECT_TRUE(same(ParticleEmitter::Wrap(v, period), expected)) << v << " over " << period;
+    }
+    for (int i = -20000; i <= 20000; ++i) {  // a sweep through and around many periods
+      const float v = static_cast<float>(i) * 0.0137f * period;
+      ASSERT_TRUE(same(ParticleEmitter::Wrap(v, period), v - period * std::floor(v / period))) << v << " over " << period;
+    }
+  }
+  EXPECT_TRUE(std::isnan(ParticleEmitter::Wrap(std::nanf(""), 30)));
 }
 
 }  // namespace

@@ -98,7 +98,14 @@ void Animator::Bind() {
               }
               c.component = found;
               c.usable = found != nullptr;
-              if (found) c.restJson = curve.component->FindField(curve.field)->write(*found);
+              c.field = curve.component->FindField(curve.field);
+              if (found) {
+                c.restJson = c.field->write(*found);
+                if (c.field->getNumbers && c.field->setNumbers) {
+                  c.restCount = c.field->getNumbers(*found, c.restNumbers);
+                  c.direct = true;
+                }
+              }
               break;
             }
           }
@@ -136,39 +143,59 @@ void Animator::Write(Channel& c, const PropertyCurve& curve, const std::array<fl
     case CurveProperty::Field: {
       Component* comp = c.component.Get();
       if (!comp) return;
-      // Written in place: numbers over numbers of an array of the same shape allocate nothing.
-      nlohmann::json& j = c.scratch;
-      if (curve.element >= 0) {
-        // The other elements keep their rest values, as a fresh copy of the rest value would.
-        if (!j.is_array() || j.size() != c.restJson.size()) {
-          j = c.restJson;
-        } else {
-          for (std::size_t i = 0; i < j.size(); ++i) j[i] = c.restJson[i];
+      if (c.direct) {
+        // Other elements keep their rest values. A value the field refuses goes the JSON way,
+        // which says why.
+        std::array<float, 4> numbers = v;
+        int count = curve.arity;
+        if (curve.element >= 0) {
+          numbers = c.restNumbers;
+          numbers[static_cast<std::size_t>(curve.element)] = v[0];
+          count = c.restCount;
         }
-        j[static_cast<std::size_t>(curve.element)] = v[0];
-      } else if (curve.arity == 1) {
-        if (curve.boolean) {
-          j = v[0] >= 0.5f;
-        } else {
-          j = v[0];
+        if (c.field->setNumbers(*comp, numbers, count)) {
+          if (comp->gameObject()) comp->gameObject()->MarkChanged();  // a field may say where it draws
+          break;
         }
-      } else {
-        if (!j.is_array() || j.size() != static_cast<std::size_t>(curve.arity)) {
-          j = nlohmann::json::array();
-          for (int i = 0; i < curve.arity; ++i) j.push_back(0.0f);
-        }
-        for (int i = 0; i < curve.arity; ++i) j[static_cast<std::size_t>(i)] = v[static_cast<std::size_t>(i)];
       }
-      WriteContext ctx;
-      try {
-        curve.component->FindField(curve.field)->read(*comp, j, ctx);
-        if (comp->gameObject()) comp->gameObject()->MarkChanged();  // a field may say where it draws
-      } catch (const std::exception& e) {
-        Log::Warning("animator on '" + gameObject()->name + "': cannot set " + curve.key + ": " + e.what());
-        c.usable = false;
-      }
+      WriteThroughJson(c, curve, v);
       break;
     }
+  }
+}
+
+void Animator::WriteThroughJson(Channel& c, const PropertyCurve& curve, const std::array<float, 4>& v) {
+  Component* comp = c.component.Get();
+  // Written in place: numbers over numbers of an array of the same shape allocate nothing.
+  nlohmann::json& j = c.scratch;
+  if (curve.element >= 0) {
+    // The other elements keep their rest values, as a fresh copy of the rest value would.
+    if (!j.is_array() || j.size() != c.restJson.size()) {
+      j = c.restJson;
+    } else {
+      for (std::size_t i = 0; i < j.size(); ++i) j[i] = c.restJson[i];
+    }
+    j[static_cast<std::size_t>(curve.element)] = v[0];
+  } else if (curve.arity == 1) {
+    if (curve.boolean) {
+      j = v[0] >= 0.5f;
+    } else {
+      j = v[0];
+    }
+  } else {
+    if (!j.is_array() || j.size() != static_cast<std::size_t>(curve.arity)) {
+      j = nlohmann::json::array();
+      for (int i = 0; i < curve.arity; ++i) j.push_back(0.0f);
+    }
+    for (int i = 0; i < curve.arity; ++i) j[static_cast<std::size_t>(i)] = v[static_cast<std::size_t>(i)];
+  }
+  WriteContext ctx;
+  try {
+    c.field->read(*comp, j, ctx);
+    if (comp->gameObject()) comp->gameObject()->MarkChanged();  // a field may say where it draws
+  } catch (const std::exception& e) {
+    Log::Warning("animator on '" + gameObject()->name + "': cannot set " + curve.key + ": " + e.what());
+    c.usable = false;
   }
 }
 
@@ -189,9 +216,13 @@ void Animator::Restore(Channel& c) {
       break;
     case CurveProperty::Field:
       if (Component* comp = c.component.Get()) {
+        if (c.direct && c.field->setNumbers(*comp, c.restNumbers, c.restCount)) {
+          if (comp->gameObject()) comp->gameObject()->MarkChanged();
+          break;
+        }
         WriteContext ctx;
         try {
-          curve.component->FindField(curve.field)->read(*comp, c.restJson, ctx);
+          c.field->read(*comp, c.restJson, ctx);
           if (comp->gameObject()) comp->gameObject()->MarkChanged();
         } catch (const std::exception&) {
           c.usable = false;

@@ -70,9 +70,14 @@ class Animator : public Component {
     Vec3 restVector{};
     float restFloat = 0;
     bool restActive = true;
+    const FieldInfo* field = nullptr;  // Field: resolved when binding
+    bool direct = false;                // Field: written as numbers, restNumbers holds the rest value
+    int restCount = 0;
+    std::array<float, 4> restNumbers{};
     nlohmann::json restJson;
-    nlohmann::json scratch;  // the value written each frame, kept so that writes allocate once
+    nlohmann::json scratch;  // the value written through JSON, kept so that writes allocate once
   };
+  void WriteThroughJson(Channel& c, const PropertyCurve& curve, const std::array<float, 4>& v);
   void EnsureStarted();
   void Bind();
   void Enter(const AnimationState& state, int hops = 0);

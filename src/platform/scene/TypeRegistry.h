@@ -11,6 +11,7 @@
 //       .Operation("Explode", &Spike::Explode)); // bindable: buttons, animation events
 //
 // The key reference (`tetherline --list-components`, docs/scene-keys.md) prints the notes.
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -37,7 +38,77 @@ struct FieldInfo {
   std::string doc;       ///< what the key means and its unit, for the key reference
   std::function<void(Component&, const nlohmann::json&, LoadContext&)> read;
   std::function<nlohmann::json(const Component&)> write;
+  /// Fields that are a number, true/false, [x, y], [x, y, z] or a colour, as up to four numbers
+  /// without going through JSON (animation curves write them every frame). `getNumbers` returns
+  /// how many it gave. `setNumbers` takes what `read` would take as a list of `count` numbers
+  /// (true/false as >= 0.5) and refuses (false, field untouched) a count that does not fit or a
+  /// number outside the field's range: `read` says why. Null for fields of other types.
+  std::function<int(const Component&, std::array<float, 4>&)> getNumbers;
+  std::function<bool(Component&, const std::array<float, 4>&, int count)> setNumbers;
 };
+
+namespace field_numbers {
+/// How a number-shaped field type reads from and writes to four floats; `Settable` is false
+/// for the rest.
+template <class T>
+struct Access {
+  static constexpr bool Settable = false;
+};
+template <>
+struct Access<float> {
+  static constexpr bool Settable = true;
+  static int Get(float f, std::array<float, 4>& out) { out[0] = f; return 1; }
+  static bool Set(float& f, const std::array<float, 4>& v, int count, const NumberRange& range) {
+    if (count != 1 || !range.Contains(v[0])) return false;
+    f = v[0];
+    return true;
+  }
+};
+template <>
+struct Access<bool> {
+  static constexpr bool Settable = true;
+  static int Get(bool b, std::array<float, 4>& out) { out[0] = b ? 1.0f : 0.0f; return 1; }
+  static bool Set(bool& b, const std::array<float, 4>& v, int count, const NumberRange&) {
+    if (count != 1) return false;
+    b = v[0] >= 0.5f;
+    return true;
+  }
+};
+template <>
+struct Access<Vec2> {
+  static constexpr bool Settable = true;
+  static int Get(Vec2 p, std::array<float, 4>& out) { out[0] = p.x; out[1] = p.y; return 2; }
+  static bool Set(Vec2& p, const std::array<float, 4>& v, int count, const NumberRange& range) {
+    if (count != 2 || !range.Contains(v[0]) || !range.Contains(v[1])) return false;
+    p = {v[0], v[1]};
+    return true;
+  }
+};
+template <>
+struct Access<Vec3> {
+  static constexpr bool Settable = true;
+  static int Get(Vec3 p, std::array<float, 4>& out) { out[0] = p.x; out[1] = p.y; out[2] = p.z; return 3; }
+  static bool Set(Vec3& p, const std::array<float, 4>& v, int count, const NumberRange& range) {
+    if ((count != 2 && count != 3) || !range.Contains(v[0]) || !range.Contains(v[1])) return false;
+    if (count == 3 && !range.Contains(v[2])) return false;
+    p = {v[0], v[1], count == 3 ? v[2] : 0.0f};
+    return true;
+  }
+};
+template <>
+struct Access<Color> {
+  static constexpr bool Settable = true;
+  static int Get(Color c, std::array<float, 4>& out) { out = {c.r, c.g, c.b, c.a}; return 4; }
+  static bool Set(Color& c, const std::array<float, 4>& v, int count, const NumberRange& range) {
+    if (count != 3 && count != 4) return false;
+    for (int i = 0; i < count; ++i) {
+      if (!range.Contains(v[static_cast<std::size_t>(i)])) return false;
+    }
+    c = {v[0], v[1], v[2], count == 4 ? v[3] : 1.0f};
+    return true;
+  }
+};
+}  // namespace field_numbers
 
 struct OperationInfo {
   std::string name;
@@ -147,6 +218,16 @@ class TypeBuilder {
       };
     }
     f.write = [member](const Component& c) { return FieldCodec<T>::Write(static_cast<const C&>(c).*member); };
+    if constexpr (field_numbers::Access<T>::Settable) {
+      f.getNumbers = [member](const Component& c, std::array<float, 4>& out) {
+        return field_numbers::Access<T>::Get(static_cast<const C&>(c).*member, out);
+      };
+      if (loadable) {
+        f.setNumbers = [member, range](Component& c, const std::array<float, 4>& v, int count) {
+          return field_numbers::Access<T>::Set(static_cast<C&>(c).*member, v, count, range);
+        };
+      }
+    }
     type_.fields.push_back(std::move(f));
     lastIsOperation_ = false;
   }

@@ -9,8 +9,31 @@
 #include "unit/platform/ui/UiTestSupport.h"
 #include "platform/anim/Animator.h"
 #include "platform/scene/DataError.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+
+namespace tether {
+
+/// One field of every kind a curve can drive, for the animator tests.
+class CurveTarget : public Component {
+ public:
+  float ratio = 0.25f;
+  bool lit = false;
+  Vec2 offset{1, 2};
+  Vec3 point{1, 2, 3};
+  Color tint{0.5f, 0.5f, 0.5f, 1};
+  int count = 3;
+};
+TETHER_REGISTER(CurveTarget, "CurveTarget",
+                .Field("ratio", &CurveTarget::ratio, numbers::kRatio)
+                .Field("lit", &CurveTarget::lit)
+                .Field("offset", &CurveTarget::offset)
+                .Field("point", &CurveTarget::point)
+                .Field("tint", &CurveTarget::tint)
+                .Field("count", &CurveTarget::count));
+
+}  // namespace tether
 
 namespace tether::testing {
 namespace {
@@ -122,6 +145,84 @@ TEST_F(AnimatorPlayback, UnscaledAnimatorPlaysInSlowMotionAndWhilePaused) {
   Frames(8);
   EXPECT_EQ(door->transform().localPosition(), Vec3(3, 1, 0));
   EXPECT_EQ(listener->sum, 7);
+}
+
+// Plays one curve on a CurveTarget: "Go" lasts 1 s, "Rest" animates nothing.
+class AnimatedField : public UiWorld {
+ protected:
+  CurveTarget* Play(const std::string& name, const nlohmann::json& curve) {
+    AnimatorController::AddInMemory(
+        name, {{"initial", "Rest"},
+               {"triggers", {{"go", "Go"}, {"rest", "Rest"}}},
+               {"states", {{"Rest", nlohmann::json::object()}, {"Go", {{"length", 1}, {"curves", {curve}}}}}}});
+    GameObject* o = Make({{"name", name},
+                          {"components", {{{"type", "CurveTarget"}}, {{"type", "Animator"}, {"controller", name}}}}},
+                         name);
+    Frames(1);
+    o->GetComponent<Animator>()->SetTrigger("go");
+    return o->GetComponent<CurveTarget>();
+  }
+  static nlohmann::json Field(const CurveTarget& t, const std::string& field) {
+    return TypeRegistry::Get().Find("CurveTarget")->FindField(field)->write(t);
+  }
+};
+
+TEST_F(AnimatedField, EachKindOfFieldTakesTheCurveAndGetsItsRestValueBack) {
+  struct Case {
+    const char* property;
+    nlohmann::json keys;
+    const char* field;
+    nlohmann::json atHalf;  // the field 0.5 s into "Go"
+  };
+  const Case cases[] = {
+      {"CurveTarget.ratio", {{0, 0}, {1, 0.5}}, "ratio", 0.25f},
+      {"CurveTarget.lit", {{0, false}, {0.5, true}}, "lit", true},
+      {"CurveTarget.offset", {{0, {0, 0}}, {1, {4, -2}}}, "offset", {2.0f, -1.0f}},
+      {"CurveTarget.point", {{0, {0, 0, 0}}, {1, {1, 1, 7}}}, "point", {0.5f, 0.5f, 3.5f}},
+      {"CurveTarget.tint", {{0, {0, 0, 0, 0}}, {1, {1, 0.5, 0.25, 1}}}, "tint", {0.5f, 0.25f, 0.125f, 0.5f}},
+      {"CurveTarget.tint.a", {{0, 1}, {1, 0}}, "tint", {0.5f, 0.5f, 0.5f, 0.5f}},
+      {"CurveTarget.point.y", {{0, 0}, {1, -9}}, "point", {1.0f, -4.5f, 3.0f}},
+  };
+  for (const Case& c : cases) {
+    const std::string name = std::string("Anim_") + c.property;
+    CurveTarget* t = Play(name, {{"property", c.property}, {"keys", c.keys}});
+    const nlohmann::json rest = Field(CurveTarget{}, c.field);
+    Frames(4);  // 0.5 s
+    EXPECT_EQ(Field(*t, c.field), c.atHalf) << c.property;
+    world->Find(name)->GetComponent<Animator>()->SetTrigger("rest");
+    EXPECT_EQ(Field(*t, c.field), rest) << c.property << ": the rest value comes back on leaving";
+  }
+  for (const LogLine& line : Log::Lines()) EXPECT_NE(line.level, LogLevel::Warning) << line.text;
+}
+
+TEST_F(AnimatedField, AValueTheFieldRefusesStopsTheCurveWithAWarning) {
+  struct Case {
+    const char* property;
+    nlohmann::json keys;
+    const char* field;
+    nlohmann::json held;  // the field from the refused value on
+    const char* says;
+  };
+  const Case cases[] = {
+      // Ratios are never negative: 0.25 s in, the curve goes below 0 and is dropped.
+      {"CurveTarget.ratio", {{0, 0.5}, {0.25, 0.25}, {0.375, -1}, {1, 0.75}}, "ratio", 0.25f, "from 0 to 1000"},
+      {"CurveTarget.count", {{0, 1}, {1, 5}}, "count", 3, "expected an integer"},
+  };
+  for (const Case& c : cases) {
+    Log::Clear();
+    const std::string name = std::string("Refuse_") + c.property;
+    CurveTarget* t = Play(name, {{"property", c.property}, {"keys", c.keys}});
+    Frames(8);
+    EXPECT_EQ(Field(*t, c.field), c.held) << c.property;
+    int warnings = 0;
+    for (const LogLine& line : Log::Lines()) {
+      if (line.level != LogLevel::Warning) continue;
+      ++warnings;
+      EXPECT_NE(line.text.find(std::string("cannot set ") + c.property), std::string::npos) << line.text;
+      EXPECT_NE(line.text.find(c.says), std::string::npos) << line.text;
+    }
+    EXPECT_EQ(warnings, 1) << c.property << ": warned once, then left alone";
+  }
 }
 
 TEST_F(UiWorld, ShippedControllersLoadAndTheTransitionCoversTheScreenIn125Seconds) {

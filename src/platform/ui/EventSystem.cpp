@@ -129,21 +129,90 @@ void FocusFirst(PointerState& state, const std::vector<Button*>& buttons, const 
   SetFocus(state, nullptr, false);
 }
 
-// Interactable sliders the focus can reach: centre on the screen, neither covered by a panel nor
-// under a button.
-void ReachableSliders(World& world, Vec2 screen, std::vector<Slider*>& out) {
+// A widget the pointer can land on, with its screen rectangle: a clickable button, a draggable
+// slider or a click-blocking image (an object may be more than one).
+struct HitTarget {
+  GameObject* object;
+  UiRect rect;
+  Button* button;  // enabled and interactable, else null
+  Slider* slider;  // enabled and interactable, else null
+  bool blocks;
+};
+
+// The interface's hit targets in draw order (the last is on top), in one walk.
+void CollectHitTargets(World& world, Vec2 screen, std::vector<HitTarget>& out) {
   out.clear();
-  static std::vector<Canvas*> canvases;
+  static std::vector<Canvas*> canvases;  // kept for its capacity
   Canvas::RootCanvases(world, canvases);
   for (Canvas* canvas : canvases) {
     canvas->VisitInDrawOrder([&](GameObject& o) {
+      Button* b = o.GetComponent<Button>();
+      if (b && !(b->enabled() && b->interactable)) b = nullptr;
       Slider* s = o.GetComponent<Slider>();
-      if (!s || !s->IsActiveAndEnabled() || !s->interactable || !o.GetComponent<RectTransform>()) return;
-      const Vec2 c = CentreOf(*s, screen);
-      if (c.x < 0 || c.y < 0 || c.x > screen.x || c.y > screen.y) return;
-      if (EventSystem::SliderAt(world, c, screen) != s || EventSystem::ButtonAt(world, c, screen)) return;
-      out.push_back(s);
+      if (s && !(s->enabled() && s->interactable)) s = nullptr;
+      const bool blocks = BlocksClicks(o);
+      if (!b && !s && !blocks) return;
+      const RectTransform* rt = o.GetComponent<RectTransform>();
+      if (!rt) return;
+      out.push_back({&o, rt->ScreenRect(screen), b, s, blocks});
     });
+  }
+}
+
+// Room for every widget of a screen, so that a panel opening in play allocates nothing.
+std::vector<HitTarget>& TargetList() {
+  static std::vector<HitTarget> targets = [] {
+    std::vector<HitTarget> v;
+    v.reserve(512);
+    return v;
+  }();
+  return targets;
+}
+
+// The topmost button or blocker under the point: its button, or null.
+Button* TopButton(const std::vector<HitTarget>& targets, Vec2 point) {
+  for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
+    if ((it->button || it->blocks) && it->rect.Contains(point)) return it->button;
+  }
+  return nullptr;
+}
+
+// The topmost slider under the point; a blocker drawn over it covers it, its own children do not.
+Slider* TopSlider(const std::vector<HitTarget>& targets, Vec2 point) {
+  Slider* top = nullptr;
+  for (const HitTarget& t : targets) {
+    if (!(t.slider || t.blocks) || !t.rect.Contains(point)) continue;
+    if (t.slider) {
+      top = t.slider;
+    } else if (top && !IsInside(*t.object, *top->gameObject())) {
+      top = nullptr;
+    }
+  }
+  return top;
+}
+
+bool OnScreen(Vec2 c, Vec2 screen) { return c.x >= 0 && c.y >= 0 && c.x <= screen.x && c.y <= screen.y; }
+
+// Buttons the focus can reach, in draw order: parked off the screen or covered by a panel drawn
+// above them, they are out of reach for now.
+void ReachableButtons(const std::vector<HitTarget>& targets, Vec2 screen, std::vector<Button*>& out) {
+  out.clear();
+  for (const HitTarget& t : targets) {
+    if (!Usable(t.button)) continue;
+    const Vec2 c = t.rect.center();
+    if (OnScreen(c, screen) && TopButton(targets, c) == t.button) out.push_back(t.button);
+  }
+}
+
+// Interactable sliders the focus can reach: centre on the screen, neither covered by a panel nor
+// under a button.
+void ReachableSliders(const std::vector<HitTarget>& targets, Vec2 screen, std::vector<Slider*>& out) {
+  out.clear();
+  for (const HitTarget& t : targets) {
+    Slider* s = t.slider;
+    if (!s || !s->IsActiveAndEnabled()) continue;
+    const Vec2 c = t.rect.center();
+    if (OnScreen(c, screen) && TopSlider(targets, c) == s && !TopButton(targets, c)) out.push_back(s);
   }
 }
 
@@ -169,21 +238,9 @@ bool PadTaps(World& world) {
 }  // namespace
 
 Button* EventSystem::ButtonAt(World& world, Vec2 point, Vec2 screen) {
-  // Walk everything in draw order; the last hit is the one on top.
-  Button* top = nullptr;
-  static std::vector<Canvas*> canvases;  // kept for its capacity: asked for every button, every frame
-  Canvas::RootCanvases(world, canvases);
-  for (Canvas* canvas : canvases) {
-    canvas->VisitInDrawOrder([&](GameObject& o) {
-      Button* b = o.GetComponent<Button>();
-      const bool clickable = b && b->enabled() && b->interactable;
-      if (!clickable && !BlocksClicks(o)) return;
-      const RectTransform* rt = o.GetComponent<RectTransform>();
-      if (!rt || !rt->ScreenRect(screen).Contains(point)) return;
-      top = clickable ? b : nullptr;
-    });
-  }
-  return top;
+  std::vector<HitTarget>& targets = TargetList();
+  CollectHitTargets(world, screen, targets);
+  return TopButton(targets, point);
 }
 
 std::vector<Button*> EventSystem::Reachable(World& world, Vec2 screen) {
@@ -193,20 +250,9 @@ std::vector<Button*> EventSystem::Reachable(World& world, Vec2 screen) {
 }
 
 void EventSystem::Reachable(World& world, Vec2 screen, std::vector<Button*>& out) {
-  out.clear();
-  static std::vector<Canvas*> canvases;  // ButtonAt below has a list of its own
-  Canvas::RootCanvases(world, canvases);
-  for (Canvas* canvas : canvases) {
-    canvas->VisitInDrawOrder([&](GameObject& o) {
-      Button* b = o.GetComponent<Button>();
-      if (!Usable(b) || !o.GetComponent<RectTransform>()) return;
-      // Parked off the screen, or covered by a panel drawn above it: out of reach for now.
-      const Vec2 c = ScreenCenter(*b, screen);
-      if (c.x < 0 || c.y < 0 || c.x > screen.x || c.y > screen.y) return;
-      if (ButtonAt(world, c, screen) != b) return;
-      out.push_back(b);
-    });
-  }
+  std::vector<HitTarget>& targets = TargetList();
+  CollectHitTargets(world, screen, targets);
+  ReachableButtons(targets, screen, out);
 }
 
 int EventSystem::NextInDirection(Vec2 from, Vec2 dir, const std::vector<Vec2>& candidates) {
@@ -233,25 +279,9 @@ int EventSystem::NextInDirection(Vec2 from, Vec2 dir, const std::vector<Vec2>& c
 Button* EventSystem::PressedButton(World& world) { return State(world).pressed.Get(); }
 
 Slider* EventSystem::SliderAt(World& world, Vec2 point, Vec2 screen) {
-  Slider* top = nullptr;
-  static std::vector<Canvas*> canvases;  // kept for its capacity: asked for every slider, every frame
-  Canvas::RootCanvases(world, canvases);
-  for (Canvas* canvas : canvases) {
-    canvas->VisitInDrawOrder([&](GameObject& o) {
-      Slider* s = o.GetComponent<Slider>();
-      const bool draggable = s && s->enabled() && s->interactable;
-      if (!draggable && !BlocksClicks(o)) return;
-      const RectTransform* rt = o.GetComponent<RectTransform>();
-      if (!rt || !rt->ScreenRect(screen).Contains(point)) return;
-      // A click-blocking image drawn over the slider covers it; its own children do not.
-      if (draggable) {
-        top = s;
-      } else if (top && !IsInside(o, *top->gameObject())) {
-        top = nullptr;
-      }
-    });
-  }
-  return top;
+  std::vector<HitTarget>& targets = TargetList();
+  CollectHitTargets(world, screen, targets);
+  return TopSlider(targets, point);
 }
 Button* EventSystem::FocusedButton(World& world) { return State(world).focus.Get(); }
 Slider* EventSystem::FocusedSlider(World& world) { return State(world).focusSlider.Get(); }
@@ -269,10 +299,14 @@ void EventSystem::Route(World& w) {
 
   Input& input = w.input();
   const Vec2 screen = Canvas::ScreenSize();
+  // One walk of the interface finds what the focus can reach; a press below walks it afresh,
+  // since a shortcut's click may have changed it.
+  std::vector<HitTarget>& targets = TargetList();
+  CollectHitTargets(w, screen, targets);
   std::vector<Button*>& reachable = state.reachableNow;
-  Reachable(w, screen, reachable);
+  ReachableButtons(targets, screen, reachable);
   std::vector<Slider*>& sliders = state.slidersNow;
-  ReachableSliders(w, screen, sliders);
+  ReachableSliders(targets, screen, sliders);
 
   // The focus follows what can be reached: a panel's first choice takes it when it appears
   // under gamepad or key play; a focus that went out of reach is dropped.

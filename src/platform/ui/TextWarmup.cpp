@@ -22,6 +22,10 @@ namespace {
 [[maybe_unused]] const bool kHooked = (World::AddSceneLoadHook([](World& world) {
                                          if (TextureStore* store = TextureStore::SharedIfMade()) {
                                            TextWarmup::Scene(world, *store, Canvas::ScreenSize());
+                                           // And laid out, for the renderers that draw with it.
+                                           UiRenderer::ForEachLive([&](UiRenderer& r) {
+                                             if (!r.store() || r.store() == store) r.Prepare(world, *store, Canvas::ScreenSize());
+                                           });
                                          }
                                        }),
                                        true);

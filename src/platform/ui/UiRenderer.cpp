@@ -65,7 +65,35 @@ const UiRenderer::TextLayout* UiRenderer::LayOut(TextureStore& store, const std:
   return &texts_.emplace(TextKey{text, pixelSize, wrapWidth, align}, std::move(t)).first->second;
 }
 
+UiRenderer::TextPlace UiRenderer::PlaceOf(const Text& text, float k, Vec2 frameSize) {
+  TextPlace p{};
+  p.pixelSize = PixelSize(text.fontSize, k);
+  p.wrapWidth = text.wrap ? std::max(0, static_cast<int>(std::lround(frameSize.x * k))) : 0;
+  p.column = static_cast<int>(text.alignment) % 3;  // left, centre, right
+  p.row = static_cast<int>(text.alignment) / 3;     // upper, middle, lower
+  return p;
+}
+
+void UiRenderer::Prepare(World& world, TextureStore& store, Vec2 screen) {
+  if (store_ && store_ != &store) return;  // laid out for the store it draws with only
+  store_ = &store;
+  Canvas::RootCanvases(world, canvases_);
+  for (Canvas* canvas : canvases_) {
+    const float k = canvas->ScaleFactor(screen);
+    canvas->VisitInDrawOrder([&](GameObject& o) {
+      const Text* text = o.GetComponent<Text>();
+      if (!text || !text->enabled() || text->text.empty() || text->fontSize <= 0 || !o.GetComponent<RectTransform>()) return;
+      const TextPlace p = PlaceOf(*text, k, RectTransform::FrameOf(o, screen).size);
+      LayOut(store, text->text, p.pixelSize, p.wrapWidth, p.column);
+    });
+  }
+}
+
 void UiRenderer::Build(World& world, DrawList& list, TextureStore& store, Vec2 screen) {
+  if (store_ != &store) {  // another store's glyphs: none of the layouts hold
+    texts_.clear();
+    store_ = &store;
+  }
   ++build_;
   store.glyphs().Tick();
   Canvas::SetScreenSize(screen);
@@ -167,11 +195,9 @@ void UiRenderer::DrawObject(GameObject& o, const Canvas& canvas, DrawList& list,
 
   if (text && text->enabled() && !text->text.empty() && text->fontSize > 0) {
     // Rasterized at the canvas scale only: a pulsing scale stretches the quad, not the cache.
-    const int pixelSize = PixelSize(text->fontSize, k);
-    const int wrapWidth = text->wrap ? std::max(0, static_cast<int>(std::lround(f.size.x * k))) : 0;
-    const int column = static_cast<int>(text->alignment) % 3;  // left, centre, right
-    const int row = static_cast<int>(text->alignment) / 3;     // upper, middle, lower
-    const GlyphAtlas::Layout& t = LayOut(store, text->text, pixelSize, wrapWidth, column)->layout;
+    const TextPlace p = PlaceOf(*text, k, f.size);
+    const int column = p.column, row = p.row;
+    const GlyphAtlas::Layout& t = LayOut(store, text->text, p.pixelSize, p.wrapWidth, column)->layout;
     store.glyphs().Use(t);  // its pages stay while it is drawn
     if (!t.quads.empty()) {
       const Vec2 size{static_cast<float>(t.width) / k, static_cast<float>(t.height) / k};

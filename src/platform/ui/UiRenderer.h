@@ -13,6 +13,7 @@
 
 #include "platform/render/DrawList.h"
 #include "platform/render/GlyphAtlas.h"
+#include "platform/core/LiveInstances.h"
 #include "platform/core/Math.h"
 
 namespace tether {
@@ -21,11 +22,18 @@ class GameObject;
 class TextureStore;
 class World;
 class Canvas;
+class Text;
 
-class UiRenderer {
+class UiRenderer : public LiveInstances<UiRenderer> {
  public:
   /// Adds the UI of `world` to `list`; `screen` is the screen size in pixels.
   void Build(World& world, DrawList& list, TextureStore& store, Vec2 screen);
+  /// Lays out the texts that the next Build of `world` would draw, so that a scene's first
+  /// frame finds them ready. Run as a scene loads, for the store the renderer draws with (the
+  /// shared one before its first Build); a Build with another store starts its layouts afresh.
+  void Prepare(World& world, TextureStore& store, Vec2 screen);
+  /// The store this renderer draws with: the last one it built with, or null.
+  TextureStore* store() const { return store_; }
 
   /// The pixel size a text of `fontSize` canvas units is rasterized at under a canvas scale
   /// (a pulsing scale stretches the quads instead).
@@ -45,6 +53,11 @@ class UiRenderer {
 
  private:
   void DrawObject(GameObject& o, const Canvas& canvas, DrawList& list, TextureStore& store, Vec2 screen);
+  // How a widget's text is laid out (the same in drawing and in Prepare).
+  struct TextPlace {
+    int pixelSize, wrapWidth, column, row;
+  };
+  static TextPlace PlaceOf(const Text& text, float canvasScale, Vec2 frameSize);
 
   using TextKey = std::tuple<std::string, int, int, int>;
   // Orders keys held as strings and keys looked up as string_views alike (clang's tuple comparison
@@ -61,6 +74,7 @@ class UiRenderer {
   std::vector<Canvas*> canvases_;  // this frame's root canvases, kept for the capacity
   std::uint64_t build_ = 0;
   std::uint64_t glyphGeneration_ = 0;
+  TextureStore* store_ = nullptr;  // the layouts are of this store's glyphs
   std::set<std::string> warnedSprites_;
   // This build's white texel for untextured rectangles (looked up once per build, not per object).
   TextureId white_ = 0;

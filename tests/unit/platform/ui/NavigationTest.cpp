@@ -132,6 +132,40 @@ TEST_F(Navigation, ShortcutsClickTheTopmostReachableButtonAndPanelsTakeTheFocus)
   EXPECT_EQ(probe->pointerDowns, 1) << "so the next press hooks again";
 }
 
+// What the focus can reach is exactly what a press at each button's centre lands on: a panel
+// over the centre covers a button, one over its edge only does not, a second canvas drawn above
+// covers the first, a button parked off the screen or not interactable is out of reach.
+TEST_F(Navigation, TheFocusReachesTheButtonsThatAPressAtTheirCentreHits) {
+  auto blocker = [](const std::string& name, Vec2 at, Vec2 size) {
+    return nlohmann::json{{"name", name},
+                          {"components",
+                           {{{"type", "RectTransform"}, {"anchoredPosition", {at.x, at.y}}, {"sizeDelta", {size.x, size.y}}},
+                            {{"type", "Image"}, {"raycastTarget", true}}}}};
+  };
+  Make(CanvasWith({Probe("Target"), Choice("Covered", {-500, 300}, 1), Choice("EdgeOnly", {0, 300}, 1),
+                   Choice("Parked", {1500, 0}, 1), Choice("Inert", {-500, 0}, 1, {{"interactable", false}}),
+                   Choice("UnderTop", {500, -300}, 1), Choice("Free", {-500, -300}, 1),
+                   blocker("OverCentre", {-500, 300}, {50, 50}), blocker("OverEdge", {140, 300}, {100, 100})}),
+       "lower");
+  nlohmann::json top = CanvasWith({Probe("Target"), Choice("OnTop", {500, -300}, 1)});
+  top["name"] = "Top";
+  top["components"] = {{{"type", "Canvas"}, {"sortingOrder", 1}}};
+  Make(top, "upper");
+  world->RunFrame(kUiFrame);
+
+  const Vec2 screen{1920, 1080};
+  std::vector<std::string> names;
+  for (Button* b : EventSystem::Reachable(*world, screen)) {
+    names.push_back(b->gameObject()->name);
+    EXPECT_EQ(EventSystem::ButtonAt(*world, ScreenCenter(*b, screen), screen), b) << names.back();
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"EdgeOnly", "Free", "OnTop"}));
+  for (const char* covered : {"Covered", "UnderTop"}) {
+    Button* b = Find<Button>(covered);
+    EXPECT_NE(EventSystem::ButtonAt(*world, ScreenCenter(*b, screen), screen), b) << covered;
+  }
+}
+
 nlohmann::json Bar(const std::string& name, Vec2 at, bool interactable) {
   return {{"name", name},
           {"components",

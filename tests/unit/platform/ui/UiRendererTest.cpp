@@ -85,6 +85,43 @@ TEST_F(UiDrawing, TextIsGlyphQuadsOfTheAtlasLaidOutOnceAndDroppedWhenUnused) {
   EXPECT_EQ(renderer.cachedTexts(), 1u) << "the old string's layout was dropped";
 }
 
+// Texts laid out ahead (as a scene loads) are the ones the first frame draws: that frame lays
+// out nothing more and draws what a renderer without them draws. A renderer that then draws
+// with another store does not reuse layouts of the first store's glyphs.
+TEST_F(UiDrawing, TextsLaidOutAheadAreWhatTheFirstFrameDraws) {
+  Make(CanvasWith({{{"name", "Title"},
+                    {"components", {{{"type", "RectTransform"}, {"sizeDelta", {600, 100}}},
+                                    {{"type", "Text"}, {"text", "Level 7"}, {"fontSize", 64}}}}},
+                   {{"name", "Hint"},
+                    {"components", {{{"type", "RectTransform"}, {"anchoredPosition", {0, -200}}, {"sizeDelta", {300, 200}}},
+                                    {{"type", "Text"}, {"text", "Tap and hold to swing"}, {"fontSize", 32}, {"wrap", true}}}}},
+                   {{"name", "Hidden"},
+                    {"components", {{{"type", "RectTransform"}},
+                                    {{"type", "Text"}, {"text", "Paused"}, {"fontSize", 48}, {"enabled", false}}}}}}));
+  renderer.Prepare(*world, store, {1920, 1080});
+  EXPECT_EQ(renderer.cachedTexts(), 2u) << "the two texts that draw, not the disabled one";
+  Draw();
+  EXPECT_EQ(renderer.cachedTexts(), 2u) << "the first frame found every layout ready";
+  const std::vector<DrawVertex> prepared = list.vertices();
+
+  UiRenderer fresh;
+  list.Clear();
+  fresh.Build(*world, list, store, {1920, 1080});
+  list.Finish();
+  ASSERT_EQ(prepared.size(), list.vertices().size());
+  for (std::size_t i = 0; i < prepared.size(); ++i) {
+    EXPECT_EQ(prepared[i].x, list.vertices()[i].x);
+    EXPECT_EQ(prepared[i].y, list.vertices()[i].y);
+    EXPECT_EQ(prepared[i].u, list.vertices()[i].u);
+  }
+
+  TextureStore other;
+  list.Clear();
+  renderer.Build(*world, list, other, {1920, 1080});
+  list.Finish();
+  EXPECT_GT(other.glyphs().rasterized(), 0u) << "the glyphs were made in the store drawn with, not reused";
+}
+
 TEST_F(UiDrawing, ImagesLandOnTheirScreenPixelsTintedByTheirButton) {
   Make(CanvasWith({{{"name", "Bar"},
                     {"components", {{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {0, 0}}, {"pivot", {0, 0}},

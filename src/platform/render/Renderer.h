@@ -64,9 +64,8 @@ class Renderer : public Component {
   std::size_t slot_;  // in All()
   RendererIndex* index_ = nullptr;
   Place place_ = Place::Waiting;
-  std::size_t placeSlot_ = 0;      // Waiting: in the waiting list; Moving: in the index's moving list
-  std::uint32_t stillFrames_ = 0;  // Moving: frames without a change
-  float settledMinX_ = 0;          // Settled: the key of its entry
+  std::size_t placeSlot_ = 0;  // Waiting: in the waiting list; Moving: in the index's moving list
+  float settledMinX_ = 0;      // Settled: the key of its entry
   std::uint8_t settledBand_ = 0;
 };
 

@@ -35,6 +35,7 @@ RendererIndex& RendererIndex::Of(World& world) {
 RendererIndex::RendererIndex(World& world) : world_(world) {
   world_.KeepChangeJournal();
   moving_.reserve(256);
+  movedAt_.reserve(256);
   arrivals_.reserve(256);
 }
 
@@ -59,6 +60,7 @@ std::size_t RendererIndex::settledCount() const {
 }
 
 void RendererIndex::Refresh() {
+  ++frame_;  // wraps: only differences of frame numbers are used
   // What moved first: a renderer taken below has its rectangle of now.
   world_.DeliverChanges();
   auto& waiting = Waiting();
@@ -74,13 +76,14 @@ void RendererIndex::Refresh() {
     waiting.pop_back();
     Take(*r);
   }
+  // Only the frame numbers are read here: a moving renderer is looked at when it is due.
   for (std::size_t i = 0; i < moving_.size();) {
-    Renderer& r = *moving_[i];
-    if (++r.stillFrames_ < kSettleFrames) {
+    if (frame_ - movedAt_[i] + 1 < kSettleFrames) {  // frames without a change, this one counted
       ++i;
       continue;
     }
-    r.stillFrames_ = 0;
+    Renderer& r = *moving_[i];
+    movedAt_[i] = frame_ + 1;
     if (r.screenSpace() || !Settle(r)) {
       ++i;  // looked at every frame; asked again after as many frames
       continue;
@@ -110,9 +113,9 @@ bool RendererIndex::Settle(Renderer& r) {
 
 void RendererIndex::StartMoving(Renderer& r) {
   r.place_ = Renderer::Place::Moving;
-  r.stillFrames_ = 0;
   r.placeSlot_ = moving_.size();
   moving_.push_back(&r);
+  movedAt_.push_back(frame_);
 }
 
 void RendererIndex::StopMoving(Renderer& r) {
@@ -120,11 +123,13 @@ void RendererIndex::StopMoving(Renderer& r) {
   moving_[at] = moving_.back();
   moving_[at]->placeSlot_ = at;
   moving_.pop_back();
+  movedAt_[at] = movedAt_.back();
+  movedAt_.pop_back();
 }
 
 void RendererIndex::Changed(Renderer& r) {
   if (r.place_ == Renderer::Place::Moving) {
-    r.stillFrames_ = 0;
+    movedAt_[r.placeSlot_] = frame_;
   } else if (r.place_ == Renderer::Place::Settled) {
     Unsettle(r);
     StartMoving(r);

@@ -71,6 +71,10 @@ class RendererIndex {
   std::vector<Entry> arrivals_;  // settling this refresh, merged into their bands at its end
   std::vector<Entry> scratch_;   // the merge's other buffer (swapped with a band, room kept)
   std::vector<Renderer*> moving_;
+  // Per moving renderer (same slot), the refresh of its last change: the refreshes walk these
+  // numbers, not the renderers, to find the ones due to settle.
+  std::vector<std::uint32_t> movedAt_;
+  std::uint32_t frame_ = 0;  // refreshes so far
 };
 
 template <class F>

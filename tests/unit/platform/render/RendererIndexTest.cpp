@@ -179,6 +179,37 @@ TEST_F(RendererIndexTest, DrawsWhatAWalkOverEveryRendererFindsThroughRandomChang
   EXPECT_LT(renderer.stats().culled, sprites.size() / 4) << "the index offers what is near the view only";
 }
 
+TEST_F(RendererIndexTest, EachMovedSpriteSettlesOnItsOwnFrameWhileOthersComeAndGo) {
+  // Sprites moved on different frames, one of them again just before it would settle and one
+  // destroyed while moving: each leaves the moving list exactly kSettleFrames refreshes after
+  // its own last move, whatever the others do to their places in the list.
+  std::vector<SpriteRenderer*> s;
+  for (int i = 0; i < 4; ++i) s.push_back(Sprite("square", {40.0f + 10 * i, 0, 0}));
+  SettleAll();
+  ASSERT_EQ(RendererIndex::Of(*world).movingCount(), 0u);
+  const std::uint32_t n = RendererIndex::kSettleFrames;
+  // On refresh f (counted from 1) these sprites move before the frame is drawn.
+  std::vector<std::vector<int>> movesAt(3 * n);
+  movesAt[1] = {0, 3};
+  movesAt[5] = {1};
+  movesAt[9] = {2};
+  movesAt[5 + n - 2] = {1};              // again, one refresh before it would settle
+  const std::uint32_t destroyedAt = 12;  // sprite 3, moving since refresh 1
+  for (std::uint32_t f = 1; f < 3 * n; ++f) {
+    for (int i : movesAt[f]) s[i]->transform().SetPosition({41.0f + 10 * i, 0, 0});
+    if (f == destroyedAt) {
+      world->Destroy(s[3]->gameObject());
+      world->RunFrame(1.0 / 60);
+    }
+    Render();
+    // Moving from its first move; last moved on refresh `last`, it settles on refresh last + n - 1.
+    auto moving = [&](std::uint32_t first, std::uint32_t last) { return f >= first && f + 1 < last + n ? 1u : 0u; };
+    const std::size_t expected = moving(1, 1) + moving(5, 5 + n - 2) + moving(9, 9) + (f < destroyedAt ? 1u : 0u);
+    ASSERT_EQ(RendererIndex::Of(*world).movingCount(), expected) << "refresh " << f;
+  }
+  EXPECT_EQ(RendererIndex::Of(*world).settledCount(), 3u);
+}
+
 TEST_F(RendererIndexTest, LinesAndTrailsAreLookedAtEveryFrameAndRenderersOfAnotherWorldNever) {
   SpriteRenderer* s = Sprite("square", {0, 0, 0});
   World other(WorldSetup{std::make_shared<Assets>(""), "", 2});

@@ -1,15 +1,12 @@
 #include "platform/audio/SoundCache.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
-#include <functional>
-#include <thread>
 
 #include "platform/core/BuildId.h"
+#include "platform/system/AtomicFile.h"
 
 namespace tether {
 
@@ -106,30 +103,10 @@ bool SoundCache::Store(const AudioClip& clip, const std::vector<std::uint8_t>& r
   const std::uint64_t padding = SamplesOffset(h) - (sizeof(Header) + program_.size() + recipe.size());
   const char zeros[16] = {};
 
-  // Written beside the file and renamed over it: a reader (another run) sees the old file or
-  // the new one, never a part.
-  const std::filesystem::path path = PathOf(clip.name);
-  std::filesystem::path temporary = path;
-  temporary += ".part" + std::to_string(::getpid()) + "-" +
-               std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(&h), sizeof h);
-    out.write(program_.data(), static_cast<std::streamsize>(program_.size()));
-    out.write(reinterpret_cast<const char*>(recipe.data()), static_cast<std::streamsize>(recipe.size()));
-    out.write(zeros, static_cast<std::streamsize>(padding));
-    out.write(reinterpret_cast<const char*>(clip.pcm.data()),
-              static_cast<std::streamsize>(clip.pcm.size() * sizeof(std::int16_t)));
-    out.close();
-    if (!out) {
-      std::filesystem::remove(temporary, ec);
-      return false;
-    }
-  }
-  std::filesystem::rename(temporary, path, ec);
-  if (!ec) return true;
-  std::filesystem::remove(temporary, ec);
-  return false;
+  // A reader (another run) sees the old file or the new one, never a part.
+  return ReplaceFile(PathOf(clip.name), {BytesOf(&h), BytesOf(program_.data(), program_.size()),
+                                         BytesOf(recipe.data(), recipe.size()), BytesOf(zeros, padding),
+                                         BytesOf(clip.pcm.data(), clip.pcm.size())});
 }
 
 }  // namespace tether

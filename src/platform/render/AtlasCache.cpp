@@ -5,10 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <vector>
+
+#include "platform/system/AtomicFile.h"
 
 namespace tether {
 
@@ -47,18 +48,6 @@ bool ReadAll(int fd, void* out, std::size_t size, off_t at) {
     if (n <= 0) return false;
     to += n;
     at += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-bool WriteAll(int fd, const void* data, std::size_t size) {
-  const auto* from = static_cast<const std::uint8_t*>(data);
-  while (size > 0) {
-    const ssize_t n = write(fd, from, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    from += n;
     size -= static_cast<std::size_t>(n);
   }
   return true;
@@ -145,11 +134,6 @@ bool AtlasCache::Write(const std::filesystem::path& file, std::string_view key, 
   if (key.empty() || key.size() > kMaxKey || !Sensible(shape) || !texels) return false;
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  static std::atomic<unsigned> serial{0};
-  std::filesystem::path temporary = file;
-  temporary += ".tmp." + std::to_string(getpid()) + "." + std::to_string(serial++);
-  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
   const std::size_t row = RowBytes(shape);
   Header h{};
   std::memcpy(h.magic, kMagic, sizeof kMagic);
@@ -159,15 +143,11 @@ bool AtlasCache::Write(const std::filesystem::path& file, std::string_view key, 
   h.keyLength = static_cast<std::uint32_t>(key.size());
   h.checksum = kSumStart;
   for (int r = 0; r < shape.rows; ++r) h.checksum = Sum(h.checksum, texels + row * static_cast<std::size_t>(r), row);
-  bool ok = WriteAll(fd, &h, sizeof h) && WriteAll(fd, key.data(), key.size()) &&
-            WriteAll(fd, texels, row * static_cast<std::size_t>(shape.rows));
-  ok = close(fd) == 0 && ok;
   // Written whole, then put in place under its name: a start that reads it meanwhile finds
   // either the old file or this one. A cache needs no flush to the disk: a torn file fails
   // its checksum and is painted again.
-  if (ok) ok = rename(temporary.c_str(), file.c_str()) == 0;
-  if (!ok) std::filesystem::remove(temporary, ec);
-  return ok;
+  return ReplaceFile(file, {BytesOf(&h), BytesOf(key.data(), key.size()),
+                            BytesOf(texels, row * static_cast<std::size_t>(shape.rows))});
 }
 
 }  // namespace tether

@@ -62,11 +62,15 @@ void RemoveAbandonedTemporaries(const std::filesystem::path& path) {
   }
 }
 
-bool WriteAndReplace(const std::filesystem::path& path, const std::filesystem::path& temporary,
-                     std::span<const std::uint8_t> bytes) {
+// Writes the pieces to a fresh temporary and renames it over `path`; `durable` flushes the file and
+// then its directory to disk.
+bool WriteAndReplace(const std::filesystem::path& path, std::span<const std::span<const std::uint8_t>> pieces,
+                     bool durable) {
+  const std::filesystem::path temporary = TemporaryPathFor(path);
   FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
   if (fd.Get() < 0) return false;
-  if (!WriteAll(fd.Get(), bytes) || ::fsync(fd.Get()) != 0 || !fd.Close()) {
+  const bool written = std::all_of(pieces.begin(), pieces.end(), [&](auto piece) { return WriteAll(fd.Get(), piece); });
+  if (!written || (durable && ::fsync(fd.Get()) != 0) || !fd.Close()) {
     ::unlink(temporary.c_str());
     return false;
   }
@@ -76,7 +80,7 @@ bool WriteAndReplace(const std::filesystem::path& path, const std::filesystem::p
   }
   std::filesystem::path directory = path.parent_path();
   // The new contents are in place; a failed directory flush only weakens durability against power loss.
-  bool synced = SyncDirectory(directory.empty() ? std::filesystem::path(".") : directory);
+  bool synced = !durable || SyncDirectory(directory.empty() ? std::filesystem::path(".") : directory);
   RemoveAbandonedTemporaries(path);
   return synced;
 }
@@ -121,8 +125,17 @@ std::optional<std::filesystem::path> CopyAside(const std::filesystem::path& path
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
   try {
-    return WriteAndReplace(path, TemporaryPathFor(path), bytes);
+    const std::span<const std::uint8_t> whole[] = {bytes};
+    return WriteAndReplace(path, whole, true);
   } catch (...) {  // path conversions may allocate
+    return false;
+  }
+}
+
+bool ReplaceFile(const std::filesystem::path& path, std::initializer_list<std::span<const std::uint8_t>> pieces) {
+  try {
+    return WriteAndReplace(path, std::span(pieces.begin(), pieces.size()), false);
+  } catch (...) {
     return false;
   }
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <vector>
@@ -17,6 +18,18 @@ namespace tether {
 // Never throws. A writer killed mid-save leaves a "<name>.tmp.<pid>.<n>" file, which the next successful
 // write removes.
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// Replaces `path` with `pieces`, one after another, by the same temporary and rename, so that a reader
+// sees the old file or the whole new one; but nothing is flushed to disk. For files the game can make
+// again (its caches), whose own checks catch one torn by a power cut. Returns false, leaving no
+// temporary behind, on any failure. Never throws.
+bool ReplaceFile(const std::filesystem::path& path, std::initializer_list<std::span<const std::uint8_t>> pieces);
+
+// The bytes of `count` objects at `data`, as the writers above take them.
+template <class T>
+std::span<const std::uint8_t> BytesOf(const T* data, std::size_t count = 1) {
+  return {reinterpret_cast<const std::uint8_t*>(data), count * sizeof(T)};
+}
 
 // The contents of a regular file of at most `maxBytes` bytes; nullopt when it is missing, unreadable,
 // not a regular file or larger. Never throws.

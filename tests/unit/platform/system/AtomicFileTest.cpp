@@ -42,6 +42,24 @@ TEST(AtomicFile, FailedWriteKeepsTheOldFileAndCleansUp) {
   EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"busy"});
 }
 
+TEST(AtomicFile, ReplacingAFileOfPiecesWritesThemInTurnAndFailsCleanly) {
+  TempDirectory dir;
+  const auto path = dir.path / "made.again";
+  const std::vector<std::uint8_t> head = Bytes("head "), tail = Bytes("and tail");
+  const std::uint16_t word = 0x4241;  // "AB" on a little-endian machine
+  ASSERT_TRUE(ReplaceFile(path, {head, BytesOf(&word), {}, tail}));
+  EXPECT_EQ(ReadWholeFile(path), Bytes("head ABand tail"));
+  ASSERT_TRUE(ReplaceFile(path, {tail}));
+  EXPECT_EQ(ReadWholeFile(path), tail);
+  EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"made.again"});
+
+  std::filesystem::create_directories(dir.path / "busy" / "inside");
+  EXPECT_FALSE(ReplaceFile(dir.path / "busy", {head}));
+  EXPECT_FALSE(ReplaceFile(dir.path / "missing" / "file", {head}));
+  auto expected = std::vector<std::string>{"busy", "made.again"};
+  EXPECT_EQ(Entries(dir.path), expected);
+}
+
 TEST(AtomicFile, WritingRemovesOnlyTemporariesOfEndedWriters) {
   TempDirectory dir;
   auto path = dir.path / "save.dat";

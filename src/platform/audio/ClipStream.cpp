@@ -5,7 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
+
+#include "platform/core/FileRead.h"
 
 namespace tether {
 
@@ -35,16 +36,7 @@ bool ClipStream::Read(std::size_t first, std::size_t count, std::int16_t* out) c
     return true;
   }
   const std::size_t wanted = std::min(count, frames_ - first);
-  auto* bytes = reinterpret_cast<char*>(out);
-  std::size_t got = 0;
-  const std::size_t total = wanted * sizeof(std::int16_t);
-  while (got < total) {
-    const ssize_t n =
-        ::pread(fd_, bytes + got, total - got, static_cast<off_t>(offset_ + first * sizeof(std::int16_t) + got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
+  const std::size_t got = ReadAt(fd_, out, wanted * sizeof(std::int16_t), offset_ + first * sizeof(std::int16_t));
   const std::size_t whole = got / sizeof(std::int16_t);
   std::fill(out + whole, out + count, std::int16_t{0});
   return whole == wanted;

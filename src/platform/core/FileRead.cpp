@@ -11,6 +11,18 @@
 
 namespace tether {
 
+std::size_t ReadAt(int fd, void* out, std::size_t size, std::uint64_t offset) {
+  auto* to = static_cast<std::uint8_t*>(out);
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::pread(fd, to + got, size - got, static_cast<off_t>(offset + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return got;
+}
+
 bool FileDescriptor::Close() {
   if (fd < 0) return true;
   const int result = ::close(fd);

@@ -48,4 +48,8 @@ struct FileRead {
 // file. Never throws.
 FileRead ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes = 16 * 1024 * 1024);
 
+// Reads up to `size` bytes at `offset` of an open file into `out` (interrupted reads are retried);
+// the bytes read, fewer at the file's end or on an error.
+std::size_t ReadAt(int fd, void* out, std::size_t size, std::uint64_t offset);
+
 }  // namespace tether

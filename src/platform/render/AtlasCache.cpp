@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <vector>
 
+#include "platform/core/FileRead.h"
 #include "platform/system/AtomicFile.h"
 
 namespace tether {
@@ -41,16 +41,7 @@ std::uint64_t Sum(std::uint64_t h, const std::uint8_t* bytes, std::size_t size) 
 constexpr std::uint64_t kSumStart = 0xcbf29ce484222325ull;
 
 bool ReadAll(int fd, void* out, std::size_t size, off_t at) {
-  auto* to = static_cast<std::uint8_t*>(out);
-  while (size > 0) {
-    const ssize_t n = pread(fd, to, size, at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    to += n;
-    at += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
+  return ReadAt(fd, out, size, static_cast<std::uint64_t>(at)) == size;
 }
 
 bool Sensible(const AtlasCache::Shape& s) {

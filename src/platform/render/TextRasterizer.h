@@ -67,9 +67,7 @@ class TextRasterizer {
   void SetFontFile(std::filesystem::path file);
   /// The font file in use, "" while none was found.
   std::filesystem::path fontFile() const;
-  /// Sizes kept open at once; the one used longest ago is closed to open another.
-  static constexpr std::size_t kMaxOpenFonts = 24;
-  /// Sizes open now (tests).
+  /// Faces open now: one serves every size (tests).
   std::size_t openFonts();
 
   ~TextRasterizer();

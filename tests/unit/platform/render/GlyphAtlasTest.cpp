@@ -221,7 +221,7 @@ TEST(GlyphAtlas, ALongSessionOfNewSizesStaysWithinThePageBudget) {
     for (const TexturePatch& p : t->patches) area += static_cast<std::size_t>(p.width) * p.height;
     EXPECT_LE(area, static_cast<std::size_t>(t->width) * t->height) << t->name << ": patches of given-up cells stay";
   }
-  EXPECT_LE(rasterizer.openFonts(), TextRasterizer::kMaxOpenFonts);
+  EXPECT_LE(rasterizer.openFonts(), 1u) << "one face serves every size";
 }
 
 // Glyphs used in the current tick are never given up: one frame that needs more than the

@@ -13,10 +13,18 @@
 #include "platform/system/HeapPolicy.h"
 #include "unit/platform/core/CoreTestSupport.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TETHER_OWN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
+#define TETHER_OWN_ALLOCATOR 1
+#endif
+#endif
+
 namespace tether {
 namespace {
 
-long long ResidentBytes() {
+[[maybe_unused]] long long ResidentBytes() {
   std::ifstream statm("/proc/self/statm");
   long long pages = 0, resident = 0;
   statm >> pages >> resident;
@@ -24,8 +32,8 @@ long long ResidentBytes() {
 }
 
 TEST(HeapPolicy, ASceneLoadHandsFreedPagesBack) {
-#if !defined(__GLIBC__) || !defined(__linux__)
-  GTEST_SKIP() << "the C library's heap and /proc are Linux and glibc's";
+#if !defined(__GLIBC__) || !defined(__linux__) || defined(TETHER_OWN_ALLOCATOR)
+  GTEST_SKIP() << "the C library's heap and /proc are Linux and glibc's (a sanitizer brings its own heap)";
 #else
   Log::SetEcho(false);
   testing::ScratchAssets files;

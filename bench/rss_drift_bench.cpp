@@ -1,9 +1,9 @@
 // Memory drift: the game wired as it runs windowed (SDL window, GL renderer, OpenAL, the app's
-// services), loading the shipped levels one after another and drawing a few frames of each. The
-// first round over every level fills what is kept for good (sprites, sounds, parsed templates);
-// after it, the resident set should stay flat. Reported: resident memory after that first round
-// and its growth over the next 64 loads (besides, what the first round added after the first load). Needs a display
-// (Xvfb will do).
+// services, the heap set up as its main does), loading the shipped levels one after another and
+// drawing a few frames of each. The first round over every level fills what is kept for good
+// (sprites, sounds, parsed templates); after it, the resident set should stay flat. Reported:
+// resident memory after that first round and its growth over the next 64 loads (besides, what
+// the first round added after the first load). Needs a display (Xvfb will do).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -21,6 +21,7 @@
 #include "platform/core/World.h"
 #include "platform/scene/Assets.h"
 #include "platform/system/DurableWriter.h"
+#include "platform/system/HeapPolicy.h"
 #include "platform/system/Platform.h"
 #include "support/LevelPlaythrough.h"
 
@@ -89,6 +90,11 @@ BENCHMARK(BM_RssDrift)->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The heap set up as the game's main sets it (big blocks back when freed, free pages back
+  // after every load): without it the allocator's moving threshold kept the sound workers'
+  // freed buffers here, which the game does not.
+  HeapPolicy::ReturnBigBlocks();
+  HeapPolicy::ReturnFreePagesAfterLoads();
   Log::SetEcho(false);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

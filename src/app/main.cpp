@@ -10,6 +10,7 @@
 
 int main(int argc, char** argv) {
   tether::HeapPolicy::ReturnBigBlocks();
+  tether::HeapPolicy::ReturnFreePagesAfterLoads();
   tether::CommandLine options;
   try {
     options = tether::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));

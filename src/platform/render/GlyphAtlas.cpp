@@ -109,18 +109,12 @@ bool GlyphAtlas::PlaceIn(std::size_t slot, const GlyphMask& mask, Glyph& glyph) 
   x += page.x;
   y += page.y;
   // The cell with its transparent border: space given back by an eviction may hold old ink.
-  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
+  std::vector<std::uint8_t> ink(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
   for (int row = 0; row < mask.height; ++row) {
-    for (int col = 0; col < mask.width; ++col) {
-      std::uint8_t* texel = &rgba[(static_cast<std::size_t>(row + kPad) * static_cast<std::size_t>(w) +
-                                   static_cast<std::size_t>(col + kPad)) *
-                                  4];
-      texel[0] = texel[1] = texel[2] = 255;
-      texel[3] = mask.alpha[static_cast<std::size_t>(row) * static_cast<std::size_t>(mask.width) +
-                            static_cast<std::size_t>(col)];
-    }
+    std::copy_n(&mask.alpha[static_cast<std::size_t>(row) * static_cast<std::size_t>(mask.width)], mask.width,
+                &ink[static_cast<std::size_t>(row + kPad) * static_cast<std::size_t>(w) + kPad]);
   }
-  store_.UpdateRegion(page.texture, x, y, w, h, std::move(rgba));
+  store_.UpdateRegionInk(page.texture, x, y, w, h, std::move(ink));
   x += kPad;
   y += kPad;
   const float tw = static_cast<float>(page.textureWidth), th = static_cast<float>(page.textureHeight);

@@ -1,10 +1,10 @@
 #pragma once
 // The game's font (SDL2_ttf; needs no window): single glyphs as alpha masks with their
 // metrics, which the glyph atlas packs and lays out, and whole strings as one mask (the picture
-// the atlas's layout must match). Fonts are opened once per pixel size, the ones used longest
-// ago closed beyond a few dozen sizes. A worker can rasterize glyphs ahead of their first use
-// (Prefetch); the font library is used by one thread at a time, so every call may come from
-// any thread.
+// the atlas's layout must match). One face of the font serves every pixel size, set to the size
+// of each call (the glyphs of a face opened at that size). A worker can rasterize glyphs ahead
+// of their first use (Prefetch); the font library is used by one thread at a time, so every
+// call may come from any thread.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -51,8 +51,8 @@ class TextRasterizer {
   bool RenderGlyph(char32_t codePoint, int pixelSize, GlyphMask& out);
   /// Has a worker rasterize these glyphs (code point, pixel size) ahead of their first use.
   /// Replaces what an earlier call asked for and is not done yet; glyphs ready from it that are
-  /// not asked for again are dropped, so what waits is bounded by the last request. The fonts
-  /// of the sizes are opened by the calling thread.
+  /// not asked for again are dropped, so what waits is bounded by the last request. The font is
+  /// opened by the calling thread.
   void Prefetch(const std::vector<std::pair<char32_t, int>>& glyphs);
   /// Waits until the worker has done what it was asked (tests).
   void WaitForPrefetch();
@@ -67,9 +67,7 @@ class TextRasterizer {
   void SetFontFile(std::filesystem::path file);
   /// The font file in use, "" while none was found.
   std::filesystem::path fontFile() const;
-  /// Sizes kept open at once; the one used longest ago is closed to open another.
-  static constexpr std::size_t kMaxOpenFonts = 24;
-  /// Sizes open now (tests).
+  /// Faces open now: one serves every size (tests).
   std::size_t openFonts();
 
   ~TextRasterizer();

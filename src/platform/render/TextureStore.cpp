@@ -114,30 +114,63 @@ bool TextureStore::Update(TextureId id, int width, int height, std::vector<std::
   return true;
 }
 
+void TexturePatch::Premultiplied(std::uint8_t* out) const {
+  if (!ink) {
+    PremultiplyAlpha(pixels.data(), out, pixels.size());
+    return;
+  }
+  for (const std::uint8_t a : pixels) {  // white at a coverage, premultiplied
+    out[0] = out[1] = out[2] = out[3] = a;
+    out += 4;
+  }
+}
+
 bool TextureStore::UpdateRegion(TextureId id, int x, int y, int width, int height, std::vector<std::uint8_t> pixels) {
+  return AddPatch(id, x, y, width, height, std::move(pixels), false);
+}
+
+bool TextureStore::UpdateRegionInk(TextureId id, int x, int y, int width, int height, std::vector<std::uint8_t> ink) {
+  return AddPatch(id, x, y, width, height, std::move(ink), true);
+}
+
+bool TextureStore::AddPatch(TextureId id, int x, int y, int width, int height, std::vector<std::uint8_t> pixels,
+                            bool ink) {
   if (id == 0 || id >= textures_.size() || textures_[id].version == 0) return false;
   Texture& t = textures_[id];
   if (width <= 0 || height <= 0 || x < 0 || y < 0 || width > t.width - x || height > t.height - y) return false;
-  const std::size_t row = static_cast<std::size_t>(width) * 4;
-  if (pixels.size() != row * static_cast<std::size_t>(height)) return false;
-  if (!t.pixels.empty()) {
-    for (int r = 0; r < height; ++r) {
-      const std::uint8_t* from = &pixels[row * static_cast<std::size_t>(r)];
-      const std::size_t at =
-          static_cast<std::size_t>(y + r) * static_cast<std::size_t>(t.width) + static_cast<std::size_t>(x);
-      std::uint8_t* to = &t.pixels[at * 4];
-      if (t.options.premultiplied) PremultiplyAlpha(from, to, row);
-      else std::copy_n(from, row, to);
-    }
-  }
-  TexturePatch& p = t.patches.emplace_back();
+  const std::size_t texels = static_cast<std::size_t>(width);
+  if (pixels.size() != texels * static_cast<std::size_t>(height) * (ink ? 1 : 4)) return false;
+  TexturePatch p;
   p.x = x;
   p.y = y;
   p.width = width;
   p.height = height;
-  p.serial = nextPatchSerial_++;
   p.pixels = std::move(pixels);
+  p.ink = ink;
+  if (!t.pixels.empty()) {
+    const std::size_t row = texels * 4;
+    std::vector<std::uint8_t> rgba;
+    if (ink || t.options.premultiplied) {
+      rgba.resize(row * static_cast<std::size_t>(height));
+      if (t.options.premultiplied) {
+        p.Premultiplied(rgba.data());
+      } else {
+        for (std::size_t i = 0; i < p.pixels.size(); ++i) {
+          rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
+          rgba[i * 4 + 3] = p.pixels[i];
+        }
+      }
+    }
+    const std::uint8_t* from = rgba.empty() ? p.pixels.data() : rgba.data();
+    for (int r = 0; r < height; ++r) {
+      const std::size_t at =
+          static_cast<std::size_t>(y + r) * static_cast<std::size_t>(t.width) + static_cast<std::size_t>(x);
+      std::copy_n(from + row * static_cast<std::size_t>(r), row, &t.pixels[at * 4]);
+    }
+  }
+  p.serial = nextPatchSerial_++;
   t.patchSerial = p.serial;
+  t.patches.push_back(std::move(p));
   return true;
 }
 

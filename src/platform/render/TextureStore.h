@@ -37,7 +37,13 @@ void PremultiplyAlpha(const std::uint8_t* in, std::uint8_t* out, std::size_t byt
 struct TexturePatch {
   int x = 0, y = 0, width = 0, height = 0;  ///< texels, top-left origin
   std::uint64_t serial = 0;                 ///< grows with every patch of the store
-  std::vector<std::uint8_t> pixels;         ///< width × height × 4 bytes, rows from the top
+  /// width × height × 4 bytes (RGBA, straight alpha), rows from the top; for white ink (a
+  /// glyph's cell) width × height bytes, the ink's coverage: a quarter of the memory, kept as
+  /// long as the texture.
+  std::vector<std::uint8_t> pixels;
+  bool ink = false;
+  /// The patch's texels as premultiplied RGBA8 into `out` (width × height × 4 bytes).
+  void Premultiplied(std::uint8_t* out) const;
 };
 
 struct Texture {
@@ -99,6 +105,8 @@ class TextureStore {
   /// Writes `pixels` (w × h RGBA8, straight alpha) at x, y of the texture as a patch (into its
   /// texels premultiplied, where they are); false for an unknown id or a region that does not fit.
   bool UpdateRegion(TextureId id, int x, int y, int width, int height, std::vector<std::uint8_t> pixels);
+  /// The same for white ink of the coverages `ink` (w × h bytes): a glyph's cell.
+  bool UpdateRegionInk(TextureId id, int x, int y, int width, int height, std::vector<std::uint8_t> ink);
   /// Forgets the patches that lie wholly inside a region whose texels nothing samples any more
   /// (glyph cells given up): a backend that did not upload them yet never will, and a new one
   /// painting the texture afresh leaves them out. The newest serial stays as it was.
@@ -136,6 +144,7 @@ class TextureStore {
   GlyphAtlas& glyphs();
 
  private:
+  bool AddPatch(TextureId id, int x, int y, int width, int height, std::vector<std::uint8_t> pixels, bool ink);
   TextureId Add(Texture t);
 
   std::vector<Texture> textures_;

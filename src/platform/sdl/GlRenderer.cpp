@@ -107,7 +107,9 @@ void GlRenderer::UploadPatches(const Texture& t, GlTexture& gl) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   for (const TexturePatch& p : t.patches) {
     if (p.serial <= gl.patchSerial) continue;
-    glTexSubImage2D(GL_TEXTURE_2D, 0, p.x, p.y, p.width, p.height, GL_RGBA, GL_UNSIGNED_BYTE, Premultiplied(p.pixels));
+    scratch_.resize(static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4);
+    p.Premultiplied(scratch_.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, p.x, p.y, p.width, p.height, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
   }
   gl.patchSerial = t.patchSerial;
 }

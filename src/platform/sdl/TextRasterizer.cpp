@@ -6,7 +6,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <map>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -39,12 +38,10 @@ struct TextRasterizer::Impl {
   bool initialised = false;
   bool warned = false;
   fs::path file;
-  struct Open {
-    TTF_Font* font = nullptr;
-    std::uint64_t used = 0;  // useClock when last asked for
-  };
-  std::map<int, Open> fonts;  // by pixel size
-  std::uint64_t useClock = 0;
+  // One face for every pixel size, set to the size asked for before each use: a face per size
+  // held its tables, its shaper and a cache of rendered glyphs each (about a megabyte a size).
+  TTF_Font* font = nullptr;
+  int fontSize = 0;
   std::uint64_t onDemand = 0;  // glyphs RenderGlyph rasterized itself
 
   // Prefetching: glyphs asked for, taken from the back, and the ones made, by KeyOf.
@@ -62,7 +59,7 @@ struct TextRasterizer::Impl {
     }
     wake.notify_all();
     if (worker.joinable()) worker.join();
-    for (auto& [size, open] : fonts) TTF_CloseFont(open.font);
+    CloseAll();
     if (initialised) TTF_Quit();
   }
 
@@ -83,39 +80,37 @@ struct TextRasterizer::Impl {
   }
 
   void CloseAll() {
-    for (auto& [size, open] : fonts) TTF_CloseFont(open.font);
-    fonts.clear();
+    if (font) TTF_CloseFont(font);
+    font = nullptr;
+    fontSize = 0;
   }
 
   // The font at a size, opened when it is not (never by the worker: `open` false). The mutex is held.
   TTF_Font* Font(int size, bool open = true) {
-    if (auto it = fonts.find(size); it != fonts.end()) {
-      it->second.used = ++useClock;
-      return it->second.font;
-    }
-    if (!open) return nullptr;
-    if (!initialised) {
-      if (TTF_Init() != 0) {
-        if (!warned) Log::Error(std::string("text: cannot start SDL_ttf: ") + TTF_GetError());
+    if (!font) {
+      if (!open) return nullptr;
+      if (!initialised) {
+        if (TTF_Init() != 0) {
+          if (!warned) Log::Error(std::string("text: cannot start SDL_ttf: ") + TTF_GetError());
+          warned = true;
+          return nullptr;
+        }
+        initialised = true;
+      }
+      if (file.empty()) file = Locate();
+      font = file.empty() ? nullptr : TTF_OpenFont(file.string().c_str(), size);
+      if (!font) {
+        if (!warned) Log::Error("text: no font found (looked for assets/fonts/game.ttf and the DejaVu fonts)");
         warned = true;
         return nullptr;
       }
-      initialised = true;
+      fontSize = size;
     }
-    if (file.empty()) file = Locate();
-    TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.string().c_str(), size);
-    if (!font) {
-      if (!warned) Log::Error("text: no font found (looked for assets/fonts/game.ttf and the DejaVu fonts)");
-      warned = true;
-      return nullptr;
+    // The same metrics and glyphs as a face opened at that size (opening sets its size so too).
+    if (size != fontSize) {
+      if (TTF_SetFontSize(font, size) != 0) return nullptr;
+      fontSize = size;
     }
-    if (fonts.size() >= kMaxOpenFonts) {  // a long session of many sizes keeps only the recent ones
-      auto oldest = std::min_element(fonts.begin(), fonts.end(),
-                                     [](const auto& a, const auto& b) { return a.second.used < b.second.used; });
-      TTF_CloseFont(oldest->second.font);
-      fonts.erase(oldest);
-    }
-    fonts[size] = Open{font, ++useClock};
     return font;
   }
 
@@ -130,9 +125,9 @@ struct TextRasterizer::Impl {
         queue.pop_back();
         const std::uint64_t key = KeyOf(codePoint, size);
         if (ready.count(key)) continue;
-        TTF_Font* font = Font(size, false);
+        TTF_Font* sized = Font(size, false);
         GlyphMask mask;
-        if (font && Rasterize(font, codePoint, mask)) ready.emplace(key, std::move(mask));
+        if (sized && Rasterize(sized, codePoint, mask)) ready.emplace(key, std::move(mask));
         // The game's thread may want the font between two glyphs: it goes first.
         lock.unlock();
         while (waiting.load() > 0) std::this_thread::sleep_for(std::chrono::microseconds(50));
@@ -177,7 +172,7 @@ fs::path TextRasterizer::fontFile() const {
 
 std::size_t TextRasterizer::openFonts() {
   auto lock = impl()->Lock();
-  return impl()->fonts.size();
+  return impl()->font ? 1 : 0;
 }
 
 void TextRasterizer::Prefetch(const std::vector<std::pair<char32_t, int>>& glyphs) {

@@ -4,6 +4,12 @@
 // renders the music and paints the sprite atlas on several threads, the freed buffers stay
 // resident in the heaps of those threads for good. A fixed threshold hands every big block
 // back to the system as it is freed.
+//
+// Smaller blocks freed by a scene that is torn down leave whole free pages inside the heaps;
+// the next levels reuse them in another order and touch pages that the resident set had not
+// counted yet, so it creeps up load after load. After every scene load those free pages go
+// back to the system (they cost nothing to take again), and the resident set follows what is
+// in use.
 #include <cstddef>
 
 namespace tether {
@@ -15,6 +21,10 @@ class HeapPolicy {
   /// Call first thing in main, before any thread starts. No effect where the C library has no
   /// such setting.
   static void ReturnBigBlocks();
+  /// From now on, every world hands its heaps' free pages back after each scene load.
+  static void ReturnFreePagesAfterLoads();
+  /// Hands the free pages of every heap back to the system now.
+  static void ReturnFreePages();
 };
 
 }  // namespace tether

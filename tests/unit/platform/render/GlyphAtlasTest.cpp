@@ -163,9 +163,11 @@ TEST(GlyphAtlas, AnotherFontDropsEveryGlyphAndEmptiesTheLentRegion) {
   EXPECT_EQ(atlas.rasterized(), 8u) << "the four glyphs again, in the new font";
   // Each new cell carries its transparent border over the old ink it lands on.
   for (const TexturePatch& p : store.Get(lent)->patches) {
+    ASSERT_TRUE(p.ink) << "a glyph's cell is kept as its coverage alone";
+    ASSERT_EQ(p.pixels.size(), static_cast<std::size_t>(p.width) * p.height);
     for (int x = 0; x < p.width; ++x) {
-      EXPECT_EQ(p.pixels[static_cast<std::size_t>(x) * 4 + 3], 0) << "top border";
-      EXPECT_EQ(p.pixels[(static_cast<std::size_t>(p.height - 1) * p.width + x) * 4 + 3], 0) << "bottom border";
+      EXPECT_EQ(p.pixels[static_cast<std::size_t>(x)], 0) << "top border";
+      EXPECT_EQ(p.pixels[static_cast<std::size_t>(p.height - 1) * p.width + x], 0) << "bottom border";
     }
   }
   rasterizer.SetFontFile(gameFont);
@@ -185,7 +187,7 @@ int WrongTexels(const TextureStore& store, const char* text, int size, const Gly
 
 // A long session of ever new sizes: the pages stay within their budget (and one more for a frame
 // whose glyphs did not fit in the pages it had not used), the texture patches
-// kept for a later upload within the pages' area, the open fonts within their cap; a text drawn
+// kept for a later upload within the pages' area, one font face for every size; a text drawn
 // all along keeps its glyphs (never rasterized again) and stays right.
 TEST(GlyphAtlas, ALongSessionOfNewSizesStaysWithinThePageBudget) {
   TextRasterizer& rasterizer = TextRasterizer::Shared();
@@ -221,7 +223,7 @@ TEST(GlyphAtlas, ALongSessionOfNewSizesStaysWithinThePageBudget) {
     for (const TexturePatch& p : t->patches) area += static_cast<std::size_t>(p.width) * p.height;
     EXPECT_LE(area, static_cast<std::size_t>(t->width) * t->height) << t->name << ": patches of given-up cells stay";
   }
-  EXPECT_LE(rasterizer.openFonts(), TextRasterizer::kMaxOpenFonts);
+  EXPECT_LE(rasterizer.openFonts(), 1u) << "one face serves every size";
 }
 
 // Glyphs used in the current tick are never given up: one frame that needs more than the

@@ -63,6 +63,36 @@ TEST(TextureStorePatches, APremultipliedTextureKeepsItsTexelsPremultipliedAndIts
       << "patches are premultiplied on upload";
 }
 
+// A glyph's cell is white ink at a coverage: its patch keeps one byte a texel and reads back as
+// the RGBA patch of the same white would.
+TEST(TextureStorePatches, AnInkPatchKeepsItsCoverageAndReadsAsWhiteRgba) {
+  const std::vector<std::uint8_t> coverage = {0, 1, 128, 255};
+  std::vector<std::uint8_t> white;
+  for (const std::uint8_t a : coverage) white.insert(white.end(), {255, 255, 255, a});
+  for (const bool premultiplied : {false, true}) {
+    TextureStore store;
+    TextureOptions options;
+    options.premultiplied = premultiplied;
+    const TextureId inked = store.Create("inked", 4, 2, {}, options);
+    const TextureId painted = store.Create("painted", 4, 2, {}, options);
+    ASSERT_TRUE(store.UpdateRegionInk(inked, 0, 1, 4, 1, coverage));
+    ASSERT_TRUE(store.UpdateRegion(painted, 0, 1, 4, 1, white));
+    EXPECT_FALSE(store.UpdateRegionInk(inked, 0, 1, 4, 1, white)) << "four bytes a texel is not coverage";
+    EXPECT_FALSE(store.UpdateRegionInk(inked, 1, 1, 4, 1, coverage)) << "past the right edge";
+    const Texture* a = store.Get(inked);
+    const Texture* b = store.Get(painted);
+    EXPECT_EQ(a->pixels, b->pixels) << "premultiplied " << premultiplied;
+    ASSERT_EQ(a->patches.size(), 1u);
+    EXPECT_TRUE(a->patches[0].ink);
+    EXPECT_EQ(a->patches[0].pixels, coverage);
+    std::vector<std::uint8_t> fromInk(16), fromRgba(16);
+    a->patches[0].Premultiplied(fromInk.data());
+    b->patches[0].Premultiplied(fromRgba.data());
+    EXPECT_EQ(fromInk, fromRgba);
+    EXPECT_EQ(fromInk, (std::vector<std::uint8_t>{0, 0, 0, 0, 1, 1, 1, 1, 128, 128, 128, 128, 255, 255, 255, 255}));
+  }
+}
+
 TEST(TextureStorePatches, GpuOnlyTexelsGoToOneUploadAndArePaintedAgainForTheNext) {
   TextureStore store;
   const TextureId plain = store.Create("plain", 2, 2, Solid(2, 2, 5));

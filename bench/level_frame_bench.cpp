@@ -3,7 +3,7 @@
 // HUD); the autopilot's thinking happens before it, outside the clock. Inside the same frames:
 // the time spent in the physics world's step (Box2D's share), heap allocations (a counting
 // operator new), draw calls. Besides: the growth of a frame with the level (one layout repeated
-// 1×, 4× and 16×) and a level's first load against a reload.
+// 1×, 4× and 16×, in rounds) and a level's first load against a reload.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -189,8 +189,13 @@ void BM_Growth(benchmark::State& state, const std::string& level) {
   FrameFigures f;
   for (auto _ : state) f = Play(file, 600, false);
   state.counters["copies"] = copies;
+  state.counters["round"] = static_cast<double>(state.range(1));
   Report(state, f);
 }
+
+// Rounds of 1×, 4× and 16× in turns: the ratio of each round compares frames played moments
+// apart, and the median round's stands, where one run of each swings with a shared machine.
+constexpr int kGrowthRounds = 5;
 
 // --- Loads ------------------------------------------------------------------------------------
 
@@ -244,13 +249,12 @@ int main(int argc, char** argv) {
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
   }
-  benchmark::RegisterBenchmark(("Growth/" + levels.back()).c_str(), BM_Growth, levels.back())
-      ->Arg(1)
-      ->Arg(4)
-      ->Arg(16)
-      ->Iterations(1)
-      ->UseManualTime()
-      ->Unit(benchmark::kMicrosecond);
+  auto* growth = benchmark::RegisterBenchmark(("Growth/" + levels.back()).c_str(), BM_Growth, levels.back());
+  growth->ArgNames({"copies", "round"});
+  for (int round = 1; round <= kGrowthRounds; ++round) {
+    for (int copies : {1, 4, 16}) growth->Args({copies, round});
+  }
+  growth->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 }

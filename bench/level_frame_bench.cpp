@@ -45,6 +45,7 @@ struct FrameFigures {
   std::vector<double> frameCpuUs;  // the same frames in this thread's CPU time: what a busy machine's
                                    // scheduler takes away from a frame does not count here
   std::vector<double> drawCalls;
+  std::vector<double> lookedAt;  // world renderers the index offered to the frame (drawn or culled)
   std::uint64_t allocations = 0, framesWithAllocations = 0;
   double box2dUs = 0, totalUs = 0;
   std::size_t objects = 0;
@@ -101,6 +102,7 @@ FrameFigures Play(const std::string& scene, int maxFrames, bool toTheEnd) {
     f.allocations += allocs;
     f.framesWithAllocations += allocs > 0;
     f.drawCalls.push_back(static_cast<double>(play.drawList().drawCalls()));
+    f.lookedAt.push_back(static_cast<double>(play.frameStats().drawn + play.frameStats().culled));
   }
   return f;
 }
@@ -121,6 +123,7 @@ void Report(benchmark::State& state, const FrameFigures& f) {
   state.counters["frames_allocating"] = static_cast<double>(f.framesWithAllocations);
   state.counters["draw_calls_median"] = Percentile(f.drawCalls, 0.5);
   state.counters["draw_calls_max"] = Percentile(f.drawCalls, 1.0);
+  state.counters["looked_at_median"] = Percentile(f.lookedAt, 0.5);
   state.counters["box2d_share"] = f.totalUs > 0 ? f.box2dUs / f.totalUs : 0;
 }
 

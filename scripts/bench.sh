@@ -46,8 +46,8 @@ def spread(values, fmt):
 growth = [b for n, b in by.items() if n.startswith("Growth/")]
 rounds = sorted({int(b["round"]) for b in growth})
 print(f"| growth (one layout repeated; {len(rounds)} rounds of 1×, 4×, 16× in turns: median round (range)) | objects "
-      f"| median frame | median CPU time | objects ÷ 1× | frame ÷ 1× | CPU time ÷ 1× |")
-print("|---|---|---|---|---|---|---|")
+      f"| median frame | median CPU time | objects ÷ 1× | frame ÷ 1× | CPU time ÷ 1× | renderers looked at (median frame) |")
+print("|---|---|---|---|---|---|---|---|")
 at = {(int(b["copies"]), int(b["round"])): b for b in growth}
 for copies in sorted({int(b["copies"]) for b in growth}):
     runs = [at[(copies, r)] for r in rounds]
@@ -57,7 +57,8 @@ for copies in sorted({int(b["copies"]) for b in growth}):
     print(f"| {copies}× | {runs[0]['objects']:.0f} | {spread([b['median_us'] for b in runs], us)} "
           f"| {spread([b['median_cpu_us'] for b in runs], us)} | {runs[0]['objects'] / base[0]['objects']:.1f} "
           f"| {spread([b['median_us'] / a['median_us'] for a, b in zip(base, runs)], ratio)} "
-          f"| {spread([b['median_cpu_us'] / a['median_cpu_us'] for a, b in zip(base, runs)], ratio)} |")
+          f"| {spread([b['median_cpu_us'] / a['median_cpu_us'] for a, b in zip(base, runs)], ratio)} "
+          f"| {statistics.median(b['looked_at_median'] for b in runs):.0f} |")
 print()
 for n, b in by.items():
     if n.startswith("FirstLoad/"):

@@ -37,7 +37,7 @@ RendererIndex& RendererIndex::Of(World& world) {
 
 RendererIndex::RendererIndex(World& world) : world_(world) {
   world_.KeepChangeJournal();
-  spaces_.reserve(8);
+  spaces_.reserve(kMaxDrifts + 1);
   spaces_.emplace_back();  // the world's own
   moving_.reserve(256);
   movedAt_.reserve(256);
@@ -82,7 +82,10 @@ std::size_t RendererIndex::DriftOf(Vec2 factor) {
   for (std::size_t s = 1; s < spaces_.size(); ++s) {
     if (spaces_[s].factor == factor) return s;
   }
-  spaces_.emplace_back().factor = factor;  // a new pair of shares: seldom, at a level's start
+  // A new pair of shares: seldom, at a level's start. Shares that code animates through many
+  // values find no room after a while, and those layers move through the journal.
+  if (!std::isfinite(factor.x) || !std::isfinite(factor.y) || spaces_.size() > kMaxDrifts) return 0;
+  spaces_.emplace_back().factor = factor;
   return spaces_.size() - 1;
 }
 
@@ -94,6 +97,7 @@ bool RendererIndex::StepLayer(Parallax& layer, Vec2 camera) {
     layer.driftIndex_ = this;
     layer.driftStamp_ = 0;  // it joins on this move, journaled
   }
+  if (layer.drift_ == 0) return false;
   Space& drift = spaces_[layer.drift_];
   if (drift.stamp == 0 || drift.frame != world_.frame()) {
     // The first layer of the drift to move this frame says where the camera is.

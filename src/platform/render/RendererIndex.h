@@ -53,6 +53,10 @@ class RendererIndex {
   std::size_t movingCount() const { return moving_.size(); }
   /// Settled renderers kept in a parallax drift's space.
   std::size_t driftingCount() const;
+  /// Pairs of shares that parallax layers move by, each with a space of its own.
+  std::size_t driftCount() const { return spaces_.size() - 1; }
+  /// At most this many: layers of further shares move through the journal.
+  static constexpr std::size_t kMaxDrifts = 16;
 
   /// A parallax layer about to move to where the camera, seen at `camera`, puts it: true when
   /// it is in step with its drift, and the move needs no journal (Transform::SetPositionUnjournaled);

@@ -365,6 +365,28 @@ TEST_F(RendererIndexTest, ALayerThatSeesTheCameraElsewhereIsLookedAtEveryFrame) 
   EXPECT_EQ(RendererIndex::Of(*world).movingCount(), 1u);
 }
 
+// Shares that code animates through many values get no drift of their own past the index's few:
+// such a layer moves through the journal, drawn where it is.
+TEST_F(RendererIndexTest, LayersOfEverChangingSharesAreDrawnWhereTheyAre) {
+  std::vector<SpriteRenderer*> sprites;
+  std::vector<Parallax*> layers;
+  for (int i = 0; i < 2; ++i) {
+    SpriteRenderer* s = Sprite("square", {i * 5.0f - 5, 0, 0});
+    s->size = {3, 2};
+    layers.push_back(s->gameObject()->AddComponent<Parallax>());
+    sprites.push_back(s);
+  }
+  for (int f = 0; f < 80; ++f) {
+    layers[0]->factor = 0.01f * static_cast<float>(f);
+    layers[1]->factor = 0.5f;  // steady beside them
+    camera->transform().SetPosition({0.1f * static_cast<float>(f % 20), 0, -10});
+    world->RunFrame(1.0 / 60);
+    ExpectDrawn(Expected(sprites), "frame " + std::to_string(f));
+  }
+  EXPECT_EQ(RendererIndex::Of(*world).driftCount(), RendererIndex::kMaxDrifts);
+  EXPECT_EQ(RendererIndex::Of(*world).driftingCount(), 1u);
+}
+
 TEST_F(RendererIndexTest, ARendererHeldPastItsWorldIsForgottenByTheIndex) {
   std::shared_ptr<Component> held;
   {

@@ -3,7 +3,7 @@
 // HUD); the autopilot's thinking happens before it, outside the clock. Inside the same frames:
 // the time spent in the physics world's step (Box2D's share), heap allocations (a counting
 // operator new), draw calls. Besides: the growth of a frame with the level (one layout repeated
-// 1×, 4× and 16×) and a level's first load against a reload.
+// 1×, 4× and 16×, in rounds) and a level's first load against a reload.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -45,6 +45,7 @@ struct FrameFigures {
   std::vector<double> frameCpuUs;  // the same frames in this thread's CPU time: what a busy machine's
                                    // scheduler takes away from a frame does not count here
   std::vector<double> drawCalls;
+  std::vector<double> lookedAt;  // world renderers the index offered to the frame (drawn or culled)
   std::uint64_t allocations = 0, framesWithAllocations = 0;
   double box2dUs = 0, totalUs = 0;
   std::size_t objects = 0;
@@ -101,6 +102,7 @@ FrameFigures Play(const std::string& scene, int maxFrames, bool toTheEnd) {
     f.allocations += allocs;
     f.framesWithAllocations += allocs > 0;
     f.drawCalls.push_back(static_cast<double>(play.drawList().drawCalls()));
+    f.lookedAt.push_back(static_cast<double>(play.frameStats().drawn + play.frameStats().culled));
   }
   return f;
 }
@@ -121,6 +123,7 @@ void Report(benchmark::State& state, const FrameFigures& f) {
   state.counters["frames_allocating"] = static_cast<double>(f.framesWithAllocations);
   state.counters["draw_calls_median"] = Percentile(f.drawCalls, 0.5);
   state.counters["draw_calls_max"] = Percentile(f.drawCalls, 1.0);
+  state.counters["looked_at_median"] = Percentile(f.lookedAt, 0.5);
   state.counters["box2d_share"] = f.totalUs > 0 ? f.box2dUs / f.totalUs : 0;
 }
 
@@ -189,8 +192,13 @@ void BM_Growth(benchmark::State& state, const std::string& level) {
   FrameFigures f;
   for (auto _ : state) f = Play(file, 600, false);
   state.counters["copies"] = copies;
+  state.counters["round"] = static_cast<double>(state.range(1));
   Report(state, f);
 }
+
+// Rounds of 1×, 4× and 16× in turns: the ratio of each round compares frames played moments
+// apart, and the median round's stands, where one run of each swings with a shared machine.
+constexpr int kGrowthRounds = 5;
 
 // --- Loads ------------------------------------------------------------------------------------
 
@@ -244,13 +252,12 @@ int main(int argc, char** argv) {
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
   }
-  benchmark::RegisterBenchmark(("Growth/" + levels.back()).c_str(), BM_Growth, levels.back())
-      ->Arg(1)
-      ->Arg(4)
-      ->Arg(16)
-      ->Iterations(1)
-      ->UseManualTime()
-      ->Unit(benchmark::kMicrosecond);
+  auto* growth = benchmark::RegisterBenchmark(("Growth/" + levels.back()).c_str(), BM_Growth, levels.back());
+  growth->ArgNames({"copies", "round"});
+  for (int round = 1; round <= kGrowthRounds; ++round) {
+    for (int copies : {1, 4, 16}) growth->Args({copies, round});
+  }
+  growth->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release) and prints one table: every shipped level played by the
 # autopilot (median, p99 and worst frame, the worst also in CPU time, allocations and draw calls per frame, Box2D's share),
-# the growth of a frame with the level, the first load against a reload, start-up against a
+# the growth of a frame with the level (rounds in turns), the first load against a reload, start-up against a
 # bare SDL2 + OpenGL ES 3 window (the two in turns), and the resident-memory drift over 64 level
 # loads in a window. Figures are ratios where a baseline is measured in the run.
 #   scripts/bench.sh [build dir]      (default build/bench, made as Release; an existing build
@@ -40,14 +40,25 @@ for name, b in by.items():
           f"| {b['max_us'] / 8333:.3f} | {b['max_cpu_us']:.1f} us | {b['allocs_per_frame']:.2f} | {b['draw_calls_median']:.0f} ({b['draw_calls_max']:.0f}) "
           f"| {100 * b['box2d_share']:.1f} % |")
 print()
-print("| growth (one layout repeated) | objects | median frame | median CPU time | objects ÷ 1× | frame ÷ 1× | CPU time ÷ 1× |")
-print("|---|---|---|---|---|---|---|")
+import statistics
+def spread(values, fmt):
+    return f"{fmt(statistics.median(values))} ({fmt(min(values))}–{fmt(max(values))})"
 growth = [b for n, b in by.items() if n.startswith("Growth/")]
-base = growth[0] if growth else None
-for b in growth:
-    print(f"| {b['copies']:.0f}× | {b['objects']:.0f} | {b['median_us']:.1f} us | {b['median_cpu_us']:.1f} us "
-          f"| {b['objects'] / base['objects']:.1f} | {b['median_us'] / base['median_us']:.1f} "
-          f"| {b['median_cpu_us'] / base['median_cpu_us']:.1f} |")
+rounds = sorted({int(b["round"]) for b in growth})
+print(f"| growth (one layout repeated; {len(rounds)} rounds of 1×, 4×, 16× in turns: median round (range)) | objects "
+      f"| median frame | median CPU time | objects ÷ 1× | frame ÷ 1× | CPU time ÷ 1× | renderers looked at (median frame) |")
+print("|---|---|---|---|---|---|---|---|")
+at = {(int(b["copies"]), int(b["round"])): b for b in growth}
+for copies in sorted({int(b["copies"]) for b in growth}):
+    runs = [at[(copies, r)] for r in rounds]
+    base = [at[(1, r)] for r in rounds]
+    us = lambda v: f"{v:.1f} us"
+    ratio = lambda v: f"{v:.1f}"
+    print(f"| {copies}× | {runs[0]['objects']:.0f} | {spread([b['median_us'] for b in runs], us)} "
+          f"| {spread([b['median_cpu_us'] for b in runs], us)} | {runs[0]['objects'] / base[0]['objects']:.1f} "
+          f"| {spread([b['median_us'] / a['median_us'] for a, b in zip(base, runs)], ratio)} "
+          f"| {spread([b['median_cpu_us'] / a['median_cpu_us'] for a, b in zip(base, runs)], ratio)} "
+          f"| {statistics.median(b['looked_at_median'] for b in runs):.0f} |")
 print()
 for n, b in by.items():
     if n.startswith("FirstLoad/"):

@@ -68,6 +68,8 @@ class LevelPlaythrough {
 
   World& world() { return *world_; }
   const DrawList& drawList() const { return list_; }
+  /// What the last frame's world renderer drew and looked at in vain.
+  const FrameRenderer::Stats& frameStats() const { return frames_.stats(); }
 
  private:
   std::unique_ptr<World> world_;

@@ -50,6 +50,13 @@ void Transform::SetPosition(Vec3 world) {
   SetLocalPosition(parent ? parent->InverseTransformPoint(world) : world);
 }
 
+void Transform::SetPositionUnjournaled(Vec3 world) {
+  const Transform* parent = ParentOf(*this);
+  localPosition_ = parent ? parent->InverseTransformPoint(world) : world;
+  ++version_;
+  owner_.NoteWatchedMove();
+}
+
 void Transform::SetRotation(float worldDegrees) {
   const Transform* parent = ParentOf(*this);
   SetLocalRotation(parent ? worldDegrees - parent->rotation() : worldDegrees);

@@ -27,6 +27,11 @@ class Transform {
   Vec3 lossyScale() const;   ///< product of the scales up the parent chain
   void SetPosition(Vec3 world);
   void SetRotation(float worldDegrees);
+  /// SetPosition for a move that the world's change journal does not list, since its readers
+  /// follow it by other means (a parallax layer in step with the others of its shares, which
+  /// the renderer index moves as a whole). The version grows and physics hears of it as of any
+  /// move by code.
+  void SetPositionUnjournaled(Vec3 world);
   void Translate(Vec3 delta) { SetPosition(position() + delta); }
 
   Vec3 TransformPoint(Vec3 local) const;

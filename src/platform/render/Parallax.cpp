@@ -1,7 +1,10 @@
 #include "platform/render/Parallax.h"
 
-#include "platform/render/Camera.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Services.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RendererIndex.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace tether {
@@ -20,13 +23,30 @@ void Parallax::Start() {
 
 void Parallax::LateUpdate() {
   Camera* camera = Camera::main();
-  if (!camera) return;
+  if (!camera) {
+    LeaveDrift();  // it stays where it is while others may move
+    return;
+  }
   if (!hasCamera_) {  // the camera came after this layer started
     cameraStart_ = camera->transform().position().xy();
     hasCamera_ = true;
   }
-  transform().SetPosition(LayerPosition(start_, cameraStart_, camera->transform().position().xy(), factor,
-                                        yFactor >= 0 ? yFactor : factor));
+  const Vec2 at = camera->transform().position().xy();
+  const Vec3 to = LayerPosition(start_, cameraStart_, at, factor, yFactor >= 0 ? yFactor : factor);
+  RendererIndex* index = world().services().renderers.get();
+  if (index && index->StepLayer(*this, at)) {
+    transform().SetPositionUnjournaled(to);
+  } else {
+    transform().SetPosition(to);
+  }
+}
+
+void Parallax::OnDisable() { LeaveDrift(); }
+
+void Parallax::LeaveDrift() {
+  if (driftStamp_ == 0) return;
+  driftStamp_ = 0;
+  if (gameObject()) gameObject()->MarkChanged();
 }
 
 TETHER_REGISTER(Parallax, "Parallax",

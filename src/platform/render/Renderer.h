@@ -65,8 +65,9 @@ class Renderer : public Component {
   RendererIndex* index_ = nullptr;
   Place place_ = Place::Waiting;
   std::size_t placeSlot_ = 0;  // Waiting: in the waiting list; Moving: in the index's moving list
-  float settledMinX_ = 0;      // Settled: the key of its entry
+  float settledMinX_ = 0;      // Settled: the key of its entry (in its space's coordinates)
   std::uint8_t settledBand_ = 0;
+  std::uint16_t settledSpace_ = 0;  // Settled: the world's own (0) or a parallax drift's
 };
 
 }  // namespace tether

@@ -7,9 +7,18 @@
 // change on their own (lines, trails) are looked at every frame; one that has not moved for
 // kSettleFrames frames settles into its band again. New renderers settle at once.
 //
+// Parallax layers move every frame wherever they are in the level. The layers that follow the
+// camera by the same shares and saw it at the same place move alike: such a layer is in step
+// with its drift (one per pair of shares), moves without the change journal, and the renderers
+// below it are kept in the drift's own space, which travels with the camera's position times
+// the shares: a frame looks there with its view moved back by as much. A layer out of step (new,
+// enabled again, its shares changed, or it saw the camera elsewhere than the others) moves as
+// anything else does, through the journal. A renderer below two layers is looked at every frame.
+//
 // The world's change journal tells the index what moved: it is delivered before every look.
 // Allocates nothing in a frame where no renderer is made, settles or grows a band past its room.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +26,7 @@
 
 namespace tether {
 
+class Parallax;
 class Renderer;
 class World;
 
@@ -41,6 +51,17 @@ class RendererIndex {
 
   std::size_t settledCount() const;
   std::size_t movingCount() const { return moving_.size(); }
+  /// Settled renderers kept in a parallax drift's space.
+  std::size_t driftingCount() const;
+  /// Pairs of shares that parallax layers move by, each with a space of its own.
+  std::size_t driftCount() const { return spaces_.size() - 1; }
+  /// At most this many: layers of further shares move through the journal.
+  static constexpr std::size_t kMaxDrifts = 16;
+
+  /// A parallax layer about to move to where the camera, seen at `camera`, puts it: true when
+  /// it is in step with its drift, and the move needs no journal (Transform::SetPositionUnjournaled);
+  /// false when it must be journaled (Transform::SetPosition).
+  bool StepLayer(Parallax& layer, Vec2 camera);
 
   /// Renderers that no index has taken yet, of every world (Renderer keeps its place in it).
   static std::vector<Renderer*>& Waiting();
@@ -52,6 +73,18 @@ class RendererIndex {
     Renderer* renderer;  // null: left (moved or gone) since the band was last rebuilt
   };
   static constexpr int kBands = 32;  // band b holds widths up to 2^b world units
+  // Settled renderers in one space: space 0 is the world's, each other one a parallax drift's,
+  // whose coordinates are the world's less the drift's offset.
+  struct Space {
+    std::array<std::vector<Entry>, kBands> bands;
+    std::array<std::size_t, kBands> holes{};
+    Vec2 factor;                 // the layers' shares of the camera's travel, x and y
+    Vec2 camera;                 // where the layers saw the camera on their last move
+    Vec2 offset;                 // camera × factor: where the space stands in the world
+    std::uint64_t stamp = 0;     // the last sample of the camera (unique in the process; 0: none)
+    std::uint64_t previous = 0;  // the one before it
+    std::uint64_t frame = 0;     // the world's frame of the last sample
+  };
 
   void Refresh();
   void Take(Renderer& r);
@@ -63,11 +96,14 @@ class RendererIndex {
   bool Settle(Renderer& r);
   void Unsettle(Renderer& r);
   void MergeArrivals();
-  void Rebuild(int band);
+  void Rebuild(Space& space, int band);
+  /// The space `r` may settle in: the world's (0), the drift of the one layer above it that is in
+  /// step; -1 when it may not settle there (a layer out of step, or two).
+  int SpaceOf(const Renderer& r) const;
+  std::size_t DriftOf(Vec2 factor);
 
   World& world_;
-  std::array<std::vector<Entry>, kBands> bands_;
-  std::array<std::size_t, kBands> holes_{};
+  std::vector<Space> spaces_;
   std::vector<Entry> arrivals_;  // settling this refresh, merged into their bands at its end
   std::vector<Entry> scratch_;   // the merge's other buffer (swapped with a band, room kept)
   std::vector<Renderer*> moving_;
@@ -81,24 +117,36 @@ template <class F>
 void RendererIndex::ForEachCandidate(Vec2 viewMin, Vec2 viewMax, F&& f) {
   Refresh();
   for (std::size_t i = 0; i < moving_.size(); ++i) f(*moving_[i]);
-  float reach = 1;  // the widest entry of the band
-  for (int b = 0; b < kBands; ++b, reach *= 2) {
-    const std::vector<Entry>& band = bands_[b];
-    if (band.empty()) continue;
-    // Entries starting further left than the band's reach end before the view does.
-    const float from = viewMin.x - reach;
-    std::size_t lo = 0, hi = band.size();
-    while (lo < hi) {
-      const std::size_t mid = (lo + hi) / 2;
-      if (band[mid].minX < from)
-        lo = mid + 1;
-      else
-        hi = mid;
+  for (std::size_t s = 0; s < spaces_.size(); ++s) {
+    const Space& space = spaces_[s];
+    Vec2 lo = viewMin, hi = viewMax;
+    if (s > 0) {
+      // The view in the drift's space, widened by more than the rounding between a layer's
+      // place and the drift's offset (the frame renderer culls by the exact rectangle).
+      const float pad = 0.05f + 1e-5f * (std::abs(viewMin.x) + std::abs(viewMax.x) + std::abs(viewMin.y) +
+                                         std::abs(viewMax.y) + std::abs(space.offset.x) + std::abs(space.offset.y));
+      lo = viewMin - space.offset - Vec2{pad, pad};
+      hi = viewMax - space.offset + Vec2{pad, pad};
     }
-    for (std::size_t i = lo; i < band.size() && band[i].minX <= viewMax.x; ++i) {
-      const Entry& e = band[i];
-      if (!e.renderer || e.maxX < viewMin.x || e.maxY < viewMin.y || e.minY > viewMax.y) continue;
-      f(*e.renderer);
+    float reach = 1;  // the widest entry of the band
+    for (int b = 0; b < kBands; ++b, reach *= 2) {
+      const std::vector<Entry>& band = space.bands[b];
+      if (band.empty()) continue;
+      // Entries starting further left than the band's reach end before the view does.
+      const float from = lo.x - reach;
+      std::size_t first = 0, last = band.size();
+      while (first < last) {
+        const std::size_t mid = (first + last) / 2;
+        if (band[mid].minX < from)
+          first = mid + 1;
+        else
+          last = mid;
+      }
+      for (std::size_t i = first; i < band.size() && band[i].minX <= hi.x; ++i) {
+        const Entry& e = band[i];
+        if (!e.renderer || e.maxX < lo.x || e.maxY < lo.y || e.minY > hi.y) continue;
+        f(*e.renderer);
+      }
     }
   }
 }

@@ -35,6 +35,9 @@ TEST(WatchedMoves, ListsEachWatchedObjectWhosePlaceChangedOnce) {
   EXPECT_EQ(Take(world), Names{});
   middle->transform().SetPosition({0, 1, 0});
   EXPECT_EQ(Take(world), Names{"deep"});
+  // A move that the change journal does not list is one all the same for the watchers.
+  b->transform().SetPositionUnjournaled({1, 3, 0});
+  EXPECT_EQ(Take(world), (Names{"b", "deep"}));
 
   // Re-parenting moves the watched objects below along with the one re-parented.
   child->SetParent(nullptr, false);  // no transform call, still a change of place

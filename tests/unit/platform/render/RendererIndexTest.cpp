@@ -1,11 +1,12 @@
 // The frame renderer finds what is in view through the world's renderer index: whatever a
 // renderer goes through (moved by itself or a parent, re-parented, resized, disabled, made,
-// destroyed, settled again after moving), a frame draws exactly the renderers that a walk over
-// all of them would, in the same order.
+// destroyed, settled again after moving, carried by a parallax layer), a frame draws exactly the
+// renderers that a walk over all of them would, in the same order.
 #include <algorithm>
 #include <random>
 
 #include "platform/render/LineRenderer.h"
+#include "platform/render/Parallax.h"
 #include "platform/render/RendererIndex.h"
 #include "unit/platform/render/RenderTestSupport.h"
 
@@ -224,6 +225,166 @@ TEST_F(RendererIndexTest, LinesAndTrailsAreLookedAtEveryFrameAndRenderersOfAnoth
   Render();
   EXPECT_EQ(renderer.stats().drawn, 2u);
   (void)s;
+}
+
+// Sprites below parallax layers, which move every frame with the camera: once the layers are in
+// step, their sprites stay settled in their drift's space however far the camera travels, and
+// through layers made, destroyed, nested, disabled, given other shares, sprites re-parented in
+// and out and moved by code, each frame draws what a walk over every sprite finds.
+TEST_F(RendererIndexTest, SpritesBelowParallaxLayersAreFoundWhereTheLayersCarryThem) {
+  std::mt19937 rng(11);
+  auto uniform = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
+  auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+  const Vec2 shares[] = {{0.5f, 0.3f}, {0.15f, 0}, {0.9f, 0.8f}};
+  std::vector<SpriteRenderer*> sprites;
+  std::vector<Parallax*> layers;
+  auto sprite = [&](Vec3 at) {
+    SpriteRenderer* s = Sprite("square", at, static_cast<int>(pick(3)) - 1, static_cast<int>(pick(4)));
+    s->size = {uniform(0.5f, 12), uniform(0.5f, 4)};
+    sprites.push_back(s);
+    return s;
+  };
+  auto layer = [&](Vec3 at) {
+    SpriteRenderer* s = sprite(at);
+    auto* p = s->gameObject()->AddComponent<Parallax>();
+    const Vec2 f = shares[pick(3)];
+    p->factor = f.x;
+    p->yFactor = f.y;
+    for (int k = 0; k < 2; ++k)
+      sprite(at + Vec3{uniform(-6, 6), uniform(-2, 2), uniform(-1, 1)})->gameObject()->SetParent(s->gameObject());
+    layers.push_back(p);
+  };
+  auto layersAbove = [](const SpriteRenderer* s) {
+    int n = 0;
+    for (const GameObject* o = s->gameObject(); o; o = o->parent()) {
+      if (const auto* p = o->GetComponent<Parallax>(); p && p->IsActiveAndEnabled()) ++n;
+    }
+    return n;
+  };
+  for (int i = 0; i < 60; ++i) layer({uniform(-300, 300), uniform(-6, 6), uniform(0, 10)});
+  for (int i = 0; i < 40; ++i) sprite({uniform(-300, 300), uniform(-6, 6), uniform(0, 10)});
+
+  float cameraX = -250;
+  auto frame = [&](const std::string& when) {
+    cameraX += pick(50) == 0 ? uniform(-150, 150) : uniform(0, 0.6f);  // now and then a jump
+    camera->transform().SetPosition({cameraX, uniform(-1, 1), -10});
+    world->RunFrame(1.0 / 60);  // the layers follow in LateUpdate
+    ExpectDrawn(Expected(sprites), when);
+  };
+  for (std::uint32_t i = 0; i < RendererIndex::kSettleFrames + 10; ++i) frame("travel " + std::to_string(i));
+  const RendererIndex& index = RendererIndex::Of(*world);
+  EXPECT_EQ(index.movingCount(), 0u) << "layers in step move without the journal";
+  EXPECT_EQ(index.driftingCount(), 180u);
+
+  for (int step = 0; step < 600; ++step) {
+    const bool quiet = (step / 40) % 2 == 1;
+    if (!quiet) {
+      Parallax* p = layers[pick(layers.size())];
+      GameObject* o = p->gameObject();
+      SpriteRenderer* s = sprites[pick(sprites.size())];
+      switch (pick(8)) {
+        case 0:  // into a layer, where it stands or where the layer puts it
+          if (!s->gameObject()->IsDescendantOf(o) && s->gameObject() != o) s->gameObject()->SetParent(o, pick(2) == 0);
+          break;
+        case 1:  // out of its layer
+          s->gameObject()->SetParent(nullptr, pick(2) == 0);
+          break;
+        case 2:
+          p->SetEnabled(!p->enabled());
+          break;
+        case 3: {
+          const Vec2 f = shares[pick(3)];
+          p->factor = f.x;
+          p->yFactor = f.y;
+          break;
+        }
+        case 4: {  // a layer below another one
+          GameObject* other = layers[pick(layers.size())]->gameObject();
+          if (other != o && !other->IsDescendantOf(o)) o->SetParent(other);
+          break;
+        }
+        case 5:
+          s->transform().SetLocalPosition(s->transform().localPosition() + Vec3{uniform(-3, 3), uniform(-1, 1), 0});
+          break;
+        case 6:
+          layer({cameraX + uniform(-40, 40), uniform(-6, 6), uniform(0, 10)});
+          break;
+        case 7: {  // a layer and everything below it
+          if (layers.size() < 10) break;
+          std::erase_if(sprites,
+                        [&](SpriteRenderer* r) { return r->gameObject() == o || r->gameObject()->IsDescendantOf(o); });
+          std::erase_if(layers,
+                        [&](Parallax* l) { return l->gameObject() == o || l->gameObject()->IsDescendantOf(o); });
+          world->Destroy(o);
+          break;
+        }
+      }
+    }
+    frame("step " + std::to_string(step));
+  }
+  // Still again: what is below one layer in step drifts, below two is looked at every frame.
+  for (std::uint32_t i = 0; i <= RendererIndex::kSettleFrames; ++i) frame("still " + std::to_string(i));
+  std::size_t once = 0, twice = 0;
+  for (const SpriteRenderer* s : sprites) {
+    const int n = layersAbove(s);
+    if (n == 1) ++once;
+    if (n > 1) ++twice;
+  }
+  EXPECT_GT(once, 100u);
+  EXPECT_EQ(index.driftingCount(), once);
+  EXPECT_EQ(index.movingCount(), twice);
+  EXPECT_EQ(index.settledCount() + index.movingCount(), sprites.size());
+}
+
+// A component between two layers of the same shares moves the camera: the second layer sees it
+// elsewhere than the first, leaves their drift, and is still found where it is drawn.
+TEST_F(RendererIndexTest, ALayerThatSeesTheCameraElsewhereIsLookedAtEveryFrame) {
+  class CameraNudge : public Component {
+   public:
+    void LateUpdate() override {
+      step_ = -step_;  // to and fro, so that both layers stay in view
+      if (Camera* c = Camera::main()) c->transform().SetPosition(c->transform().position() + Vec3{step_, 0, 0});
+    }
+
+   private:
+    float step_ = -0.75f;
+  };
+  std::vector<SpriteRenderer*> sprites;
+  for (int i = 0; i < 2; ++i) {
+    if (i == 1) world->Spawn("nudge")->AddComponent<CameraNudge>();
+    SpriteRenderer* s = Sprite("square", {i * 12.0f, 0, 0});
+    s->size = {4, 2};
+    s->gameObject()->AddComponent<Parallax>()->factor = 0.5f;
+    sprites.push_back(s);
+  }
+  for (int f = 0; f < 3 * static_cast<int>(RendererIndex::kSettleFrames); ++f) {
+    world->RunFrame(1.0 / 60);
+    ExpectDrawn(Expected(sprites), "frame " + std::to_string(f));
+  }
+  EXPECT_EQ(RendererIndex::Of(*world).driftingCount(), 1u);
+  EXPECT_EQ(RendererIndex::Of(*world).movingCount(), 1u);
+}
+
+// Shares that code animates through many values get no drift of their own past the index's few:
+// such a layer moves through the journal, drawn where it is.
+TEST_F(RendererIndexTest, LayersOfEverChangingSharesAreDrawnWhereTheyAre) {
+  std::vector<SpriteRenderer*> sprites;
+  std::vector<Parallax*> layers;
+  for (int i = 0; i < 2; ++i) {
+    SpriteRenderer* s = Sprite("square", {i * 5.0f - 5, 0, 0});
+    s->size = {3, 2};
+    layers.push_back(s->gameObject()->AddComponent<Parallax>());
+    sprites.push_back(s);
+  }
+  for (int f = 0; f < 80; ++f) {
+    layers[0]->factor = 0.01f * static_cast<float>(f);
+    layers[1]->factor = 0.5f;  // steady beside them
+    camera->transform().SetPosition({0.1f * static_cast<float>(f % 20), 0, -10});
+    world->RunFrame(1.0 / 60);
+    ExpectDrawn(Expected(sprites), "frame " + std::to_string(f));
+  }
+  EXPECT_EQ(RendererIndex::Of(*world).driftCount(), RendererIndex::kMaxDrifts);
+  EXPECT_EQ(RendererIndex::Of(*world).driftingCount(), 1u);
 }
 
 TEST_F(RendererIndexTest, ARendererHeldPastItsWorldIsForgottenByTheIndex) {

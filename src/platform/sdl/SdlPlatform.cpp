@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <exception>
 #include <future>
 #include <thread>
 
@@ -17,6 +18,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Screen.h"
+#include "platform/render/TextureStore.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/SdlEventTranslator.h"
 #include "platform/sdl/SdlHaptics.h"
@@ -170,6 +172,30 @@ class SdlPlatform final : public Platform {
       w.y = y;
     }
     return w;
+  }
+
+  void PrepareFirstFrame(TextureStore& textures, const std::function<void()>& load) override {
+    // Copies of what the upload needs, taken before the worker may add to the store.
+    std::vector<GlRenderer::StreamedTexture> streamed;
+    for (std::size_t id = 0; id < textures.count(); ++id) {
+      const Texture* t = textures.Get(static_cast<TextureId>(id));
+      if (!t || !t->options.gpuOnly || !t->options.premultiplied || !t->readRows || !t->pixels.empty()) continue;
+      streamed.push_back({static_cast<TextureId>(id), t->width, t->height, t->options.linear, t->options.wrap,
+                          t->version, t->readRows});
+    }
+    std::exception_ptr failure;
+    std::thread worker([&] {
+      try {
+        load();
+      } catch (...) {
+        failure = std::current_exception();
+      }
+    });
+    const Vec2 view = Screen::size();
+    renderer_->Prepare(streamed, static_cast<int>(view.x), static_cast<int>(view.y), static_cast<int>(drawable_.x),
+                       static_cast<int>(drawable_.y));
+    worker.join();
+    if (failure) std::rethrow_exception(failure);
   }
 
   void Present(const DrawList& list, TextureStore& textures) override {

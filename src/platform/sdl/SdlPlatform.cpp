@@ -19,6 +19,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/Screen.h"
 #include "platform/render/TextureStore.h"
+#include "platform/sdl/GlDriverPreload.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/SdlEventTranslator.h"
 #include "platform/sdl/SdlHaptics.h"
@@ -33,6 +34,7 @@ constexpr double kTargetFrame = 1.0 / 60.0;  // the cap when vsync does not hold
 class SdlPlatform final : public Platform {
  public:
   ~SdlPlatform() override {
+    driverPreload_.Finish();
     if (audio_.valid()) audio_.get();  // never handed out: closed here
     renderer_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
@@ -54,6 +56,8 @@ class SdlPlatform final : public Platform {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The GL driver loads on a worker while SDL's video starts here.
+    driverPreload_.Start();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       error = SDL_GetError();
       return false;
@@ -210,6 +214,7 @@ class SdlPlatform final : public Platform {
       // After the first frame is shown, not before it: the pads plugged in now are announced
       // (device-added events) by the next frame's events as they would be at any time.
       gamepadsTried_ = true;
+      driverPreload_.Finish();  // its connection to the display, long unused by now
       // Gamepads are welcome, not needed: without the subsystem the game still runs.
       if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Log::Warning(std::string("no gamepads: ") + SDL_GetError());
     }
@@ -306,6 +311,7 @@ class SdlPlatform final : public Platform {
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   std::unique_ptr<GlRenderer> renderer_;
+  GlDriverPreload driverPreload_;
   std::unique_ptr<SdlEventTranslator> events_ = std::make_unique<SdlEventTranslator>();
   std::array<float, 4> safeArea_{0, 0, 0, 0};
   WindowState windowed_;

@@ -46,3 +46,8 @@ set_tests_properties(gui_rewarded_video_panel PROPERTIES LABELS gui TIMEOUT 300)
 add_test(NAME audio_windowed_game
   COMMAND ${TETHER_OWN_DISPLAY} ${CMAKE_CURRENT_SOURCE_DIR}/gui/run_window_audio_test.sh $<TARGET_FILE:tetherline> ${CMAKE_CURRENT_SOURCE_DIR}/gui)
 set_tests_properties(audio_windowed_game PROPERTIES LABELS "gui;audio" TIMEOUT 300 RUN_SERIAL ON)
+
+# A windowed start, with an empty cache and with the cache it filled, and with a bad first scene.
+add_test(NAME gui_window_start
+  COMMAND ${TETHER_OWN_DISPLAY} ${CMAKE_CURRENT_SOURCE_DIR}/gui/run_window_start_test.sh $<TARGET_FILE:tetherline>)
+set_tests_properties(gui_window_start PROPERTIES LABELS gui TIMEOUT 300)

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "app/AppServices.h"
@@ -201,13 +202,21 @@ int Run(const CommandLine& options, const char* argv0) {
 
   art.join();
   StartupTrace::Mark("atlas joined");
-  World world(WorldSetup{assets, dataDir, options.seed});
-  StartupTrace::Mark("world made");
-  world.services().sounds = std::move(sounds);
-  AppServices app(world, *platform, options);
-  StartupTrace::Mark("services made (audio device)");
-  world.LoadSceneNow(options.scene.value_or(app.StartScene()));
-  StartupTrace::Mark("first scene loaded");
+  // The world and its first scene are made while the window readies the first frame's drawing
+  // (a window makes them on a worker meanwhile: nothing of theirs draws before that frame).
+  std::optional<World> madeWorld;
+  std::optional<AppServices> madeApp;
+  platform->PrepareFirstFrame(TextureStore::Shared(), [&] {
+    madeWorld.emplace(WorldSetup{assets, dataDir, options.seed});
+    StartupTrace::Mark("world made");
+    madeWorld->services().sounds = std::move(sounds);
+    madeApp.emplace(*madeWorld, *platform, options);
+    StartupTrace::Mark("services made (audio device)");
+    madeWorld->LoadSceneNow(options.scene.value_or(madeApp->StartScene()));
+    StartupTrace::Mark("first scene loaded");
+  });
+  World& world = *madeWorld;
+  AppServices& app = *madeApp;
 
   bool quit = false;
   InputScript::Handlers handlers;

@@ -114,20 +114,90 @@ void GlRenderer::UploadPatches(const Texture& t, GlTexture& gl) {
   gl.patchSerial = t.patchSerial;
 }
 
-bool GlRenderer::UploadInBands(const Texture& t) {
+bool GlRenderer::UploadInBands(int width, int height, const std::function<bool(int, int, std::uint8_t*)>& readRows) {
   // Premultiplied where they are kept (the only textures that are read so); a band at a time
   // goes to the driver, which holds the one whole copy.
-  if (!t.options.premultiplied) return false;
-  const std::size_t row = static_cast<std::size_t>(t.width) * 4;
-  const int bandRows = std::clamp(static_cast<int>(kBandBytes / row), 1, t.height);
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  const int bandRows = std::clamp(static_cast<int>(kBandBytes / row), 1, height);
   std::vector<std::uint8_t> band(row * static_cast<std::size_t>(bandRows));
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  for (int y = 0; y < t.height; y += bandRows) {
-    const int rows = std::min(bandRows, t.height - y);
-    if (!t.readRows(y, rows, band.data())) return false;
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, t.width, rows, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  for (int y = 0; y < height; y += bandRows) {
+    const int rows = std::min(bandRows, height - y);
+    if (!readRows(y, rows, band.data())) return false;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
   }
   return true;
+}
+
+void GlRenderer::SetSampling(bool linear, bool wrap) {
+  const GLint filter = linear ? GL_LINEAR : GL_NEAREST;
+  const GLint repeat = wrap ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat);
+}
+
+void GlRenderer::Prepare(const std::vector<StreamedTexture>& streamed, int width, int height, int windowWidth,
+                         int windowHeight) {
+  if (width <= 0 || height <= 0) return;
+  GLuint sample = 0;  // what the warming draw samples: the first texture uploaded here
+  for (const StreamedTexture& s : streamed) {
+    if (s.id >= textures_.size()) textures_.resize(s.id + 1);
+    GlTexture& gl = textures_[s.id];
+    if (gl.id) continue;
+    glGenTextures(1, &gl.id);
+    glBindTexture(GL_TEXTURE_2D, gl.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (!UploadInBands(s.width, s.height, s.readRows)) {
+      // Left to the first frame, which has the store paint the texels again.
+      glDeleteTextures(1, &gl.id);
+      gl = {};
+      continue;
+    }
+    SetSampling(s.linear, s.wrap);
+    gl.version = s.version;
+    gl.patchSerial = 0;  // the frame uploads every patch
+    if (!sample) sample = gl.id;
+    StartupTrace::Mark("atlas read and uploaded ahead");
+  }
+  Resize(present_, width, height);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  // One small triangle into the picture as the batches draw (the frame clears it first) ...
+  glBindFramebuffer(GL_FRAMEBUFFER, present_.fbo);
+  glViewport(0, 0, width, height);
+  if (sample) {
+    const DrawVertex corner[3] = {
+        {-1, -1, 0, 0, 0xffffffffu, 0}, {-0.99f, -1, 0, 0, 0xffffffffu, 0}, {-1, -0.99f, 0, 0, 0xffffffffu, 0}};
+    const std::uint32_t indices[3] = {0, 1, 2};
+    const float transform[4] = {1, 1, 0, 0};
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(sprite_.id());
+    glUniform1i(sprite_.Uniform("uTex"), 0);
+    glUniform4fv(sprite_.Uniform("uTransform"), 1, transform);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corner, corner, GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sample);
+    glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+  }
+  // ... and the picture onto the window as the copy does (the frame draws it again).
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, std::max(windowWidth, width), std::max(windowHeight, height));
+  glUseProgram(copy_.id());
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, present_.texture);
+  glUniform1i(copy_.Uniform("_MainTex"), 0);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  StartupTrace::Mark("programs drawn once ahead");
 }
 
 GLuint GlRenderer::TextureFor(TextureStore& store, TextureId id) {
@@ -155,7 +225,7 @@ GLuint GlRenderer::TextureFor(TextureStore& store, TextureId id) {
     // premultiplied where they lie (unless painted so) and leave with this upload, so the big
     // atlas is held once.
     std::vector<std::uint8_t> texels = store.TakePixels(id);
-    if (texels.empty() && t->readRows && UploadInBands(*t)) {
+    if (texels.empty() && t->readRows && t->options.premultiplied && UploadInBands(t->width, t->height, t->readRows)) {
       patched = false;
       StartupTrace::MarkFirstFrame("atlas read and uploaded");
     } else {
@@ -182,12 +252,7 @@ GLuint GlRenderer::TextureFor(TextureStore& store, TextureId id) {
     scratch_.clear();
     scratch_.shrink_to_fit();
   }
-  const GLint filter = t->options.linear ? GL_LINEAR : GL_NEAREST;
-  const GLint wrap = t->options.wrap ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  SetSampling(t->options.linear, t->options.wrap);
   gl.version = t->version;
   gl.patchSerial = patched ? t->patchSerial : 0;
   UploadPatches(*t, gl);

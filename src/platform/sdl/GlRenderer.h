@@ -4,6 +4,7 @@
 // render textures. The finished picture stays in a render texture, so a screenshot reads
 // exactly what was shown.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,6 +36,21 @@ class GlRenderer {
   /// GPU-only textures give their texels to the upload (TextureStore::TakePixels).
   void Draw(const DrawList& list, TextureStore& textures, int width, int height, int viewX = 0, int viewY = 0,
             int windowWidth = 0, int windowHeight = 0);
+  /// A GPU-only texture whose texels are read in bands as it is uploaded (Texture::readRows),
+  /// as the store had it when the copy was taken.
+  struct StreamedTexture {
+    TextureId id = 0;
+    int width = 0, height = 0;
+    bool linear = true, wrap = false;
+    std::uint64_t version = 0;
+    std::function<bool(int first, int count, std::uint8_t* out)> readRows;
+  };
+  /// Does ahead what the first frame would: uploads `streamed`, makes the picture's render
+  /// texture (`width` × `height` pixels in a window of `windowWidth` × `windowHeight`) and draws
+  /// once with each program in the state the frame draws it in (Mesa's software GL builds a
+  /// program's machine code at its first draw). Uses no texture store, so a worker may change
+  /// one meanwhile; what it adds (new glyphs) the first frame uploads.
+  void Prepare(const std::vector<StreamedTexture>& streamed, int width, int height, int windowWidth, int windowHeight);
   /// The last picture, RGBA rows from the top; false before the first frame.
   /// The whole window as last drawn, bars included (rows top first).
   bool ReadPicture(std::vector<std::uint8_t>& rgba, int& width, int& height);
@@ -57,9 +73,11 @@ class GlRenderer {
   GLuint TextureFor(TextureStore& textures, TextureId id);
   /// Uploads the patches of `t` newer than the ones `gl` has; the texture is bound.
   void UploadPatches(const Texture& t, GlTexture& gl);
-  /// Allocates the bound texture and fills it from t.readRows a band at a time; false (the
+  /// Allocates the bound texture and fills it from `readRows` a band at a time; false (the
   /// texels then come from elsewhere) when a band cannot be read.
-  bool UploadInBands(const Texture& t);
+  bool UploadInBands(int width, int height, const std::function<bool(int, int, std::uint8_t*)>& readRows);
+  /// Filtering and wrapping of the bound texture.
+  static void SetSampling(bool linear, bool wrap);
   /// Premultiplies RGBA8 texels into scratch_ (or in place when `in` is scratch_ itself).
   const std::uint8_t* Premultiplied(const std::vector<std::uint8_t>& in);
   /// Deletes the GL textures of ids the store released since the last look.

@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <exception>
 #include <future>
 #include <thread>
 
@@ -17,6 +18,8 @@
 #include "platform/input/Input.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Screen.h"
+#include "platform/render/TextureStore.h"
+#include "platform/sdl/GlDriverPreload.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/SdlEventTranslator.h"
 #include "platform/sdl/SdlHaptics.h"
@@ -31,6 +34,7 @@ constexpr double kTargetFrame = 1.0 / 60.0;  // the cap when vsync does not hold
 class SdlPlatform final : public Platform {
  public:
   ~SdlPlatform() override {
+    driverPreload_.Finish();
     if (audio_.valid()) audio_.get();  // never handed out: closed here
     renderer_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
@@ -52,6 +56,8 @@ class SdlPlatform final : public Platform {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The GL driver loads on a worker while SDL's video starts here.
+    driverPreload_.Start();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       error = SDL_GetError();
       return false;
@@ -172,6 +178,30 @@ class SdlPlatform final : public Platform {
     return w;
   }
 
+  void PrepareFirstFrame(TextureStore& textures, const std::function<void()>& load) override {
+    // Copies of what the upload needs, taken before the worker may add to the store.
+    std::vector<GlRenderer::StreamedTexture> streamed;
+    for (std::size_t id = 0; id < textures.count(); ++id) {
+      const Texture* t = textures.Get(static_cast<TextureId>(id));
+      if (!t || !t->options.gpuOnly || !t->options.premultiplied || !t->readRows || !t->pixels.empty()) continue;
+      streamed.push_back({static_cast<TextureId>(id), t->width, t->height, t->options.linear, t->options.wrap,
+                          t->version, t->readRows});
+    }
+    std::exception_ptr failure;
+    std::thread worker([&] {
+      try {
+        load();
+      } catch (...) {
+        failure = std::current_exception();
+      }
+    });
+    const Vec2 view = Screen::size();
+    renderer_->Prepare(streamed, static_cast<int>(view.x), static_cast<int>(view.y), static_cast<int>(drawable_.x),
+                       static_cast<int>(drawable_.y));
+    worker.join();
+    if (failure) std::rethrow_exception(failure);
+  }
+
   void Present(const DrawList& list, TextureStore& textures) override {
     if (minimised_ || background_) return;  // no surface to draw on
     const Vec2 view = Screen::size(), at = Screen::viewOffset();
@@ -184,6 +214,7 @@ class SdlPlatform final : public Platform {
       // After the first frame is shown, not before it: the pads plugged in now are announced
       // (device-added events) by the next frame's events as they would be at any time.
       gamepadsTried_ = true;
+      driverPreload_.Finish();  // its connection to the display, long unused by now
       // Gamepads are welcome, not needed: without the subsystem the game still runs.
       if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Log::Warning(std::string("no gamepads: ") + SDL_GetError());
     }
@@ -280,6 +311,7 @@ class SdlPlatform final : public Platform {
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   std::unique_ptr<GlRenderer> renderer_;
+  GlDriverPreload driverPreload_;
   std::unique_ptr<SdlEventTranslator> events_ = std::make_unique<SdlEventTranslator>();
   std::array<float, 4> safeArea_{0, 0, 0, 0};
   WindowState windowed_;

@@ -3,6 +3,7 @@
 // at start (headless or SDL); nothing else in the code asks which one runs.
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +50,15 @@ class Platform {
   virtual Vec2 ScreenSize() const = 0;
   /// The window as it is now (to be remembered), when there is one.
   virtual std::optional<WindowState> Window() const { return std::nullopt; }
+  /// Runs `load` (the world and its first scene) and readies meanwhile what the first frame will
+  /// draw with: a window uploads the GPU-only textures of `textures` as they are now and draws
+  /// once with its programs on this thread while a worker runs `load`, which must then leave
+  /// the window alone and may add to `textures`. An exception of `load` comes out of this call.
+  /// Headless: `load` runs here.
+  virtual void PrepareFirstFrame(TextureStore& textures, const std::function<void()>& load) {
+    (void)textures;
+    load();
+  }
   /// Draws the frame (headless: nothing; the list was built all the same).
   virtual void Present(const DrawList& list, TextureStore& textures) = 0;
   /// Writes the last presented frame as PNG; false when this backend cannot.

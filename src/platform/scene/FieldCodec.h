@@ -264,11 +264,7 @@ std::string FieldTypeName() {
     for (auto n : EnumNames<T>::names) names += (names.empty() ? "" : " | ") + std::string(n);
     return names;
   } else if constexpr (codec_detail::RefTarget<T>::value) return "object name";
-  else if constexpr (codec_detail::ListItem<T>::value) {
-    std::string name = "list of ";  // appended rather than "..." + string: GCC 12 misreads that as an overflow
-    name += FieldTypeName<typename codec_detail::ListItem<T>::Item>();
-    return name;
-  }
+  else if constexpr (codec_detail::ListItem<T>::value) return "list of " + FieldTypeName<typename codec_detail::ListItem<T>::Item>();
   else if constexpr (requires { FieldCodec<T>::kTypeName; }) return FieldCodec<T>::kTypeName;
   else return "object";
 }

@@ -66,9 +66,8 @@ std::string SceneKeyReference() {
         state += (state.empty() ? "" : ", ") + Named(f.name, f.doc);
         continue;
       }
-      keys += "| `" + f.name + "` | " + Cell(f.typeName) + " | " + Cell(Show(f.write(*sample))) + " |";
-      if (!f.doc.empty()) keys.append(" ").append(Cell(f.doc));  // GCC 12 misreads " " + string as an overflow
-      keys += " |\n";
+      keys += "| `" + f.name + "` | " + Cell(f.typeName) + " | " + Cell(Show(f.write(*sample))) + " |" +
+              (f.doc.empty() ? "" : " " + Cell(f.doc)) + " |\n";
     }
     if (!keys.empty()) out += "| key | takes | default | means |\n|---|---|---|---|\n" + keys;
     else out += "No keys.\n";

@@ -30,8 +30,9 @@ namespace {
                                        }),
                                        true);
 
-// Texts on screen as the scene starts are made now (the first frame draws them); hidden ones
-// (panels) go first to the worker, then the printable ASCII of every size.
+// Texts on screen as the scene starts are made now (the first frame draws them), and so are the
+// strings they will show later; hidden ones (panels) go first to the worker, then the printable
+// ASCII of every size.
 void WarmBelow(const GameObject& o, float scale, GlyphAtlas& atlas, std::vector<std::pair<char32_t, int>>& wanted,
                std::vector<int>& sizes) {
   if (const Text* text = o.GetComponent<Text>(); text && text->fontSize > 0) {
@@ -41,6 +42,7 @@ void WarmBelow(const GameObject& o, float scale, GlyphAtlas& atlas, std::vector<
     } else {
       atlas.Missing(text->text, size, wanted);
     }
+    for (const std::string& later : text->laterTexts) atlas.Warm(later, size);
     if (std::find(sizes.begin(), sizes.end(), size) == sizes.end()) sizes.push_back(size);
   }
   for (const GameObject* child : o.children()) WarmBelow(*child, scale, atlas, wanted, sizes);
@@ -58,6 +60,7 @@ void TextWarmup::Scene(World& world, TextureStore& store, Vec2 screen) {
     if (o->parent() && o->parent()->GetComponentInParent<Canvas>()) return;  // drawn at its root's scale
     WarmBelow(*o, c.ScaleFactor(screen), atlas, wanted, sizes);
   });
+  for (int size : sizes) atlas.Warm("0123456789", size);
   std::string ascii;
   for (char c = ' '; c <= '~'; ++c) ascii += c;
   for (int size : sizes) atlas.Missing(ascii, size, wanted);

@@ -459,6 +459,9 @@ void World::ReloadScene() { pendingScene_ = sceneFile_.empty() ? std::to_string(
 void World::LoadSceneNow(std::string_view nameIndexOrPath) {
   pendingScene_ = std::string(nameIndexOrPath);
   PerformSceneLoad();
+  // What the load let go (the probes that checked its templates) is freed with the load, as a
+  // load inside a frame is, not by the scene's first frame.
+  Compact();
 }
 
 void World::PerformSceneLoad() {

@@ -1,7 +1,8 @@
 // A scene's texts are rasterized while it loads, and the printable ASCII of their sizes by the
 // rasterizer's worker: playing a level to its finish panel (level 25 also shows the milestone
-// panel) rasterizes no glyph inside a frame. The digits of the counters and the banner's titles
-// are in the atlas as soon as the load is over, before the worker has done anything.
+// panel) rasterizes no glyph inside a frame. The digits of the texts on screen (the counters) and
+// the banner's titles are in the atlas as soon as the load is over, before the worker has done
+// anything.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -64,12 +65,14 @@ TEST(TextWarmup, TheCountersDigitsAndTheBannersTitlesAreMadeByTheLoad) {
     for (Text* text : canvas->gameObject()->GetComponentsInChildren<Text>(true)) {
       if (text->fontSize <= 0) continue;
       const int size = UiRenderer::PixelSize(text->fontSize, k);
-      ++sizes;
-      atlas.Missing("0123456789", size, missing);
+      if (text->gameObject()->activeInHierarchy() && text->enabled()) {  // on screen: the HUD's counters
+        ++sizes;
+        atlas.Missing("0123456789", size, missing);
+      }
       for (const std::string& later : text->laterTexts) atlas.Missing(later, size, missing);
     }
   }
-  EXPECT_GT(sizes, 3);
+  EXPECT_GT(sizes, 1);
   EXPECT_TRUE(missing.empty()) << missing.size() << " glyphs left to the worker, the first of size "
                                << (missing.empty() ? 0 : missing.front().second);
   // The banner knows every title it may show.

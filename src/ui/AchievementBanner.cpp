@@ -8,6 +8,15 @@
 
 namespace tether {
 
+void AchievementBanner::Awake() {
+  // Every title it may show, made ready as the scene loads: an unlock in play only shows it.
+  Achievements* a = Achievements::instance.Get();
+  Text* t = titleText.Get();
+  if (!a || !t) return;
+  t->laterTexts.clear();
+  for (int id = 0; id < Achievements::kCount; ++id) t->laterTexts.push_back(a->TitleOf(id));
+}
+
 void AchievementBanner::Start() {
   if (GameObject* b = banner.Get()) b->SetActive(false);
 }

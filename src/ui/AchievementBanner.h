@@ -19,6 +19,7 @@ class AchievementBanner final : public Component {
   Ref<Text> titleText;       ///< the achievement's title
   float showSeconds = 2.5f;  ///< how long each one shows, real seconds
 
+  void Awake() override;
   void Start() override;
   void Update() override;
 

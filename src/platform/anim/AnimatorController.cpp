@@ -172,6 +172,13 @@ std::map<std::string, std::shared_ptr<const AnimatorController>>& Cache() {
   static std::map<std::string, std::shared_ptr<const AnimatorController>> m;
   return m;
 }
+// The same controllers by asset root and name: what every spawn of an animated template asks
+// for, found without composing and normalising its path.
+using ByName = std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>>;
+std::map<std::string, ByName, std::less<>>& ByRoot() {
+  static std::map<std::string, ByName, std::less<>> m;
+  return m;
+}
 
 }  // namespace
 
@@ -281,9 +288,16 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::st
     Bad("animation controller '" + name + "'", "not a controller name");
   }
   if (!World::HasCurrent()) Bad("animation controller '" + name + "'", "no assets to read it from");
-  const auto file = World::Current().assets().root() / "animations" / (name + ".json");
+  const std::filesystem::path& root = World::Current().assets().root();
+  if (auto r = ByRoot().find(root.native()); r != ByRoot().end()) {
+    if (auto known = r->second.find(name); known != r->second.end()) return known->second;
+  }
+  const auto file = root / "animations" / (name + ".json");
   auto& slot = Cache()[file.lexically_normal().string()];
-  if (slot) return slot;
+  if (slot) {
+    ByRoot()[root.native()][name] = slot;
+    return slot;
+  }
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) Bad("animation controller '" + name + "'", "no file " + file.string());
   try {
@@ -291,6 +305,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::st
   } catch (const DataError& e) {
     Bad("animation controller '" + name + "'", e.what());
   }
+  ByRoot()[root.native()][name] = slot;
   return slot;
 }
 

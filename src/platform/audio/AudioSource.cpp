@@ -52,6 +52,7 @@ void AudioSource::OnEnable() {
 }
 
 void AudioSource::LateUpdate() {
+  if (!world().services().pendingPointSounds.empty()) StartPendingPointSounds(world());
   if (clipPending_ || !pendingShots_.empty()) StartPending();
   if (MixedVolume() != appliedVolume_ || pitch != appliedPitch_) ApplyLevels();
 }
@@ -185,16 +186,27 @@ void AudioSource::ApplyLevels() {
 void AudioSource::PlayClipAtPoint(const SoundRef& sound, Vec3 position, float volume) {
   if (sound.empty() || !World::HasCurrent()) return;
   World& w = World::Current();
+  // No source to start it later: the world keeps a sound whose clip the bank's workers still
+  // make, and the sources' late update starts it once it is there (no frame waits for a worker).
+  auto& pending = w.services().pendingPointSounds;
+  pending.push_back({sound.name, position.x, position.y, volume * AudioMix::Of(w).effects});
+  StartPendingPointSounds(w);
+}
+
+void AudioSource::StartPendingPointSounds(World& w) {
+  auto& pending = w.services().pendingPointSounds;
   AudioDevice& device = DeviceOf(w);
   // The ear is where the player looks; a level scrolls far from the origin.
   if (Camera* camera = Camera::MainOf(w)) {
     const Vec3 ear = camera->transform().position();
     device.SetListener(ear.x, ear.y);
   }
-  // No source to start it later: a clip still being rendered is waited for (only possible in
-  // the first moments after start).
   AudioClip standIn;
-  device.PlayAt(*ClipOf(w, sound.name, standIn, true), position.x, position.y, volume * AudioMix::Of(w).effects);
+  std::erase_if(pending, [&](const Services::PointSound& s) {
+    const AudioClip* clip = ClipOf(w, s.sound, standIn);
+    if (clip) device.PlayAt(*clip, s.x, s.y, s.volume);
+    return clip != nullptr;
+  });
 }
 
 TETHER_REGISTER(AudioSource, "AudioSource",

@@ -46,6 +46,8 @@ class AudioSource : public Component {
 
   /// A one-shot heard from a world position (relative to the main camera), needing no source.
   static void PlayClipAtPoint(const SoundRef& sound, Vec3 position, float volume = 1.0f);
+  /// Starts the point sounds of `world` whose clips have become ready (from a late update).
+  static void StartPendingPointSounds(World& world);
 
   int plays = 0;  ///< Play() and PlayOneShot() calls on this source
 

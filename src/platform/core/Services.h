@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace tether {
 
@@ -46,6 +47,13 @@ class Services {
   std::unique_ptr<AdService> ads;
   /// Sounds that could not be made (no recipe, a bad one): warned about once, then silent.
   std::set<std::string, std::less<>> unplayableSounds;
+  /// Sounds played at a point (AudioSource::PlayClipAtPoint) before the bank's workers had their
+  /// clips ready: started as the clips come, by the next late update of an audio source.
+  struct PointSound {
+    std::string sound;
+    float x = 0, y = 0, volume = 1;
+  };
+  std::vector<PointSound> pendingPointSounds;
   /// The music and effects volumes the player chose; made on first use (AudioMix::Of).
   std::unique_ptr<AudioMix> mix;
   /// Store page, quitting and fullscreen; set by the app, or made on first use (AppHost::Of).

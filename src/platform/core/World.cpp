@@ -157,7 +157,10 @@ void World::OnComponentAttached(Component& c) {
   ++hierarchyVersion_;
   c.attachSerial_ = nextAttachSerial_++;
   components_.push_back(std::static_pointer_cast<Component>(c.shared_from_this()));
-  for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) list->push_back(&c);
+  // Hooks its class is known to leave empty are never called.
+  if (!(c.idleHooks_ & Component::kIdleFixedUpdate)) fixedUpdaters_.push_back(&c);
+  if (!(c.idleHooks_ & Component::kIdleUpdate)) updaters_.push_back(&c);
+  if (!(c.idleHooks_ & Component::kIdleLateUpdate)) lateUpdaters_.push_back(&c);
   if (c.owner_->activeInHierarchy_) ActivateComponent(c);
 }
 
@@ -456,6 +459,9 @@ void World::ReloadScene() { pendingScene_ = sceneFile_.empty() ? std::to_string(
 void World::LoadSceneNow(std::string_view nameIndexOrPath) {
   pendingScene_ = std::string(nameIndexOrPath);
   PerformSceneLoad();
+  // What the load let go (the probes that checked its templates) is freed with the load, as a
+  // load inside a frame is, not by the scene's first frame.
+  Compact();
 }
 
 void World::PerformSceneLoad() {

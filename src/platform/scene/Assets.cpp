@@ -5,6 +5,7 @@
 
 #include "platform/core/FileRead.h"
 #include "platform/scene/DataError.h"
+#include "platform/scene/TemplatePlan.h"
 
 namespace tether {
 
@@ -149,7 +150,19 @@ const nlohmann::json& Assets::Template(std::string_view name) const {
   return body;
 }
 
-void Assets::AddTemplate(std::string name, nlohmann::json body) { inMemoryTemplates_[std::move(name)] = std::move(body); }
+void Assets::AddTemplate(std::string name, nlohmann::json body) {
+  plans_.erase(name);  // of the body it replaces
+  inMemoryTemplates_[std::move(name)] = std::move(body);
+}
+
+const TemplatePlan* Assets::TemplatePlanOf(std::string_view name) const {
+  auto it = plans_.find(name);
+  return it != plans_.end() ? it->second.get() : nullptr;
+}
+
+void Assets::KeepTemplatePlan(std::string_view name, std::shared_ptr<const TemplatePlan> plan) const {
+  plans_.insert_or_assign(std::string(name), std::move(plan));
+}
 
 bool Assets::HasSound(std::string_view name) const {
   if (root_.empty() || name.empty() || name.find('/') != std::string_view::npos || name.find("..") != std::string_view::npos) {

@@ -14,6 +14,8 @@
 
 namespace tether {
 
+struct TemplatePlan;
+
 struct ProjectSettings {
   std::vector<std::string> layers{"Default"};  ///< index = layer number (0..31)
   std::vector<std::string> tags{"Untagged"};
@@ -61,6 +63,9 @@ class Assets {
 
   /// Registers an in-memory template (tests, tools).
   void AddTemplate(std::string name, nlohmann::json body);
+  /// How a template's first build went, step by step, for its later copies; null before that.
+  const TemplatePlan* TemplatePlanOf(std::string_view name) const;
+  void KeepTemplatePlan(std::string_view name, std::shared_ptr<const TemplatePlan> plan) const;
 
   /// Templates are checked once per asset set: true the first time a name is marked.
   bool MarkTemplateChecked(std::string_view name) const { return checkedTemplates_.emplace(name).second; }
@@ -81,6 +86,7 @@ class Assets {
   mutable std::map<std::string, ReadTemplate, std::less<>> readTemplates_;  // by template name
   std::map<std::string, nlohmann::json, std::less<>> inMemoryTemplates_;
   mutable std::set<std::string, std::less<>> checkedTemplates_;
+  mutable std::map<std::string, std::shared_ptr<const TemplatePlan>, std::less<>> plans_;  // by template name
 };
 
 }  // namespace tether

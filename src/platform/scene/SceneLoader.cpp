@@ -1,5 +1,6 @@
 #include "platform/scene/SceneLoader.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,14 @@ void SceneLoader::LoadScene(const nlohmann::json& j, const std::string& file) {
 
 GameObject* SceneLoader::BuildTemplate(std::string_view name, GameObject* parent) {
   Assets& assets = world_.assets();
+  // A template built before is built again from its plan; inside a recording (a template
+  // that includes this one) from its JSON, so that the outer plan holds every step.
+  const bool recordingOuter = SceneBuilder::IsRecording();
+  if (!recordingOuter) {
+    if (const TemplatePlan* plan = assets.TemplatePlanOf(name)) {
+      return SceneBuilder::Replay(world_, *plan, parent, name);
+    }
+  }
   const nlohmann::json& j = assets.Template(name);
   SceneBuilder builder(world_, assets.TemplateFileName(name));
   auto& chain = SceneBuilder::TemplateChain();
@@ -36,8 +45,13 @@ GameObject* SceneLoader::BuildTemplate(std::string_view name, GameObject* parent
     std::vector<std::string>& chain;
     ~Pop() { chain.pop_back(); }
   } pop{chain};
+  std::optional<SceneBuilder::Recording> recording;
+  if (!recordingOuter) recording.emplace();
   GameObject* root = builder.BuildObject(j, parent, "");
   builder.ResolveReferences();
+  if (recording) {
+    if (std::shared_ptr<const TemplatePlan> plan = recording->Finish()) assets.KeepTemplatePlan(name, std::move(plan));
+  }
   return root;
 }
 

@@ -9,6 +9,7 @@ namespace tether {
 std::shared_ptr<Component> ComponentType::Create() const {
   auto c = factory();
   c->type_ = this;
+  c->idleHooks_ = idleHooks;
   return c;
 }
 

@@ -12,16 +12,19 @@
 //
 // The key reference (`tetherline --list-components`, docs/scene-keys.md) prints the notes.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Component.h"
 #include "platform/scene/FieldCodec.h"
 
 namespace tether {
@@ -132,6 +135,20 @@ class ComponentType {
   std::shared_ptr<Component> Create() const;
   const FieldInfo* FindField(std::string_view field) const;
   const OperationInfo* FindOperation(std::string_view op) const;
+
+  /// Notes the frame hooks that class C leaves as Component has them: a component made by
+  /// Create is never put in the world's lists for those, rather than being called once to learn it.
+  template <class C>
+  void LearnIdleHooks() {
+    using Hook = void (Component::*)();
+    idleHooks = 0;
+    if constexpr (std::is_same_v<decltype(&C::FixedUpdate), Hook>) idleHooks |= Component::kIdleFixedUpdate;
+    if constexpr (std::is_same_v<decltype(&C::Update), Hook>) idleHooks |= Component::kIdleUpdate;
+    if constexpr (std::is_same_v<decltype(&C::LateUpdate), Hook>) idleHooks |= Component::kIdleLateUpdate;
+  }
+
+ private:
+  std::uint8_t idleHooks = 0;
 };
 
 class TypeRegistry {
@@ -237,7 +254,9 @@ class TypeBuilder {
 
 template <class C>
 TypeBuilder<C> RegisterComponent(const char* name) {
-  return TypeBuilder<C>(TypeRegistry::Get().Add(name, typeid(C), [] { return std::make_shared<C>(); }));
+  ComponentType& type = TypeRegistry::Get().Add(name, typeid(C), [] { return std::make_shared<C>(); });
+  type.LearnIdleHooks<C>();
+  return TypeBuilder<C>(type);
 }
 
 }  // namespace tether

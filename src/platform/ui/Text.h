@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/scene/FieldTypes.h"
@@ -29,6 +30,9 @@ class Text : public Component {
   Color color{1, 1, 1, 1};
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool wrap = true;                          ///< break lines that are wider than the rectangle
+  /// Strings the game may put in this text later (a banner's titles): their glyphs are made and
+  /// laid out as the scene loads, so that the frame that shows one does not. Not scene data.
+  std::vector<std::string> laterTexts;
 
   void SetText(std::string value) { text = std::move(value); }
 };

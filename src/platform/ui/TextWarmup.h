@@ -4,7 +4,9 @@
 // at the pixel size each is drawn at on the current screen: those shown as the scene starts are
 // rasterized at once, the hidden ones (panels) by the rasterizer's worker, and after them the
 // printable ASCII of every size in use, for the strings the game writes while playing (scores,
-// counts, names).
+// counts, names). The digits of the sizes on screen (the counters the HUD rewrites as play goes)
+// and the strings a text is told it will show later (Text::laterTexts) are made at once too: a
+// frame that shows them must not wait for the worker, which may not be there yet.
 #include "platform/core/Math.h"
 
 namespace tether {

@@ -82,9 +82,13 @@ void UiRenderer::Prepare(World& world, TextureStore& store, Vec2 screen) {
     const float k = canvas->ScaleFactor(screen);
     canvas->VisitInDrawOrder([&](GameObject& o) {
       const Text* text = o.GetComponent<Text>();
-      if (!text || !text->enabled() || text->text.empty() || text->fontSize <= 0 || !o.GetComponent<RectTransform>()) return;
+      if (!text || !text->enabled() || (text->text.empty() && text->laterTexts.empty()) || text->fontSize <= 0 ||
+          !o.GetComponent<RectTransform>()) {
+        return;
+      }
       const TextPlace p = PlaceOf(*text, k, RectTransform::FrameOf(o, screen).size);
-      LayOut(store, text->text, p.pixelSize, p.wrapWidth, p.column);
+      if (!text->text.empty()) LayOut(store, text->text, p.pixelSize, p.wrapWidth, p.column);
+      for (const std::string& later : text->laterTexts) LayOut(store, later, p.pixelSize, p.wrapWidth, p.column);
     });
   }
 }

@@ -3,9 +3,11 @@
 // camera, and sounds that cannot be made.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "unit/platform/core/CoreTestSupport.h"
 #include "platform/audio/AudioDevice.h"
@@ -231,6 +233,38 @@ TEST_F(AudioSourceTest, PlayClipAtPointIsPositionalAndHeardFromTheMainCamera) {
   EXPECT_FLOAT_EQ(r.y, 1);
   EXPECT_FLOAT_EQ(r.volume, 0.6f);
   EXPECT_EQ(device.listener, (Vec2{40, 3}));
+}
+
+TEST_F(AudioSourceTest, APointSoundWhoseClipIsNotMadeYetStartsWhenItIsWithoutAFrameWaiting) {
+  // As a windowed game starts: the workers render the clips, held back at first.
+  auto bank = std::make_unique<SoundBank>(files.root());
+  SoundBank& sounds = *bank;
+  sounds.HoldRendering(true);
+  sounds.RenderInBackground(1);
+  world->services().sounds = std::move(bank);
+  WatchedDevice& device = Watch();
+  GameObject* cam = world->Spawn("Main Camera", {40, 3, -10});
+  cam->AddComponent<Camera>();
+  Source("hum");  // a source of the level, whose late update starts what waits
+  world->RunFrame(kFrame);
+
+  AudioSource::PlayClipAtPoint({"beep"}, {42, 1, 0}, 0.6f);
+  world->RunFrame(kFrame);
+  EXPECT_TRUE(device.History().empty()) << "the frame did not make the clip itself";
+
+  sounds.HoldRendering(false);
+  for (int frame = 0; frame < 400 && device.History().empty(); ++frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    world->RunFrame(kFrame);
+  }
+  ASSERT_EQ(device.History().size(), 1u);
+  const auto& r = LastPlay();
+  EXPECT_EQ(r.clip, "beep");
+  EXPECT_TRUE(r.positional);
+  EXPECT_FLOAT_EQ(r.x, 42);
+  EXPECT_FLOAT_EQ(r.volume, 0.6f);
+  world->RunFrame(kFrame);
+  EXPECT_EQ(device.History().size(), 1u) << "started once";
 }
 
 TEST_F(AudioSourceTest, TheWorldTicksTheAppsDeviceWithRealFrameTime) {

@@ -3,6 +3,7 @@
 
 #include "unit/platform/core/CoreTestSupport.h"
 #include "platform/core/Sequence.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace tether {
 namespace {
@@ -36,6 +37,25 @@ class PhaseProbe : public Component {
   }
 };
 
+// Made from their registrations: the world knows from the class which hooks it never calls.
+class LateOnlyProbe : public Component {
+ public:
+  void LateUpdate() override { Journal::Lines().push_back("late " + gameObject()->name); }
+};
+class UpdateOnTopProbe : public LateOnlyProbe {  // inherits the late update, adds an update
+ public:
+  void Update() override { Journal::Lines().push_back("update " + gameObject()->name); }
+};
+class InheritingProbe : public UpdateOnTopProbe {};  // overrides nothing itself
+
+}  // namespace
+
+TETHER_REGISTER(LateOnlyProbe, "LateOnlyProbe");
+TETHER_REGISTER(UpdateOnTopProbe, "UpdateOnTopProbe");
+TETHER_REGISTER(InheritingProbe, "InheritingProbe");
+
+namespace {
+
 class FrameOrder : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -54,6 +74,20 @@ TEST_F(FrameOrder, PhasesRunInTheDocumentedOrder) {
   world.RunFrame(kFrame);
   EXPECT_EQ(Journal::Lines(),
             (std::vector<std::string>{"fixed", "update", "sequence", "late", "render", "endOfFrame"}));
+}
+
+TEST_F(FrameOrder, HooksAClassOverridesAnywhereAboveComponentAreCalledEveryFrame) {
+  for (const char* type : {"LateOnlyProbe", "UpdateOnTopProbe", "InheritingProbe"}) {
+    world.Spawn(type)->AddComponent(*TypeRegistry::Get().Find(type));
+  }
+  for (int frame = 0; frame < 2; ++frame) {
+    Journal::Lines().clear();
+    world.RunFrame(kFrame);
+    EXPECT_EQ(Journal::Lines(), (std::vector<std::string>{"update UpdateOnTopProbe", "update InheritingProbe",
+                                                          "late LateOnlyProbe", "late UpdateOnTopProbe",
+                                                          "late InheritingProbe"}))
+        << "frame " << frame;
+  }
 }
 
 TEST_F(FrameOrder, AwakeAtCreationStartOnceBeforeTheFirstUpdate) {

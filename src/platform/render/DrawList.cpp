@@ -27,10 +27,6 @@ void DrawList::Clear() {
   postProcess.clear();
 }
 
-std::uint32_t DrawList::PackChannel(float v) {
-  return static_cast<std::uint32_t>(std::lround(Clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-
 std::uint32_t DrawList::PackColor(Color c) {
   return PackChannel(c.r) | PackChannel(c.g) << 8 | PackChannel(c.b) << 16 | PackChannel(c.a) << 24;
 }
@@ -68,10 +64,42 @@ void DrawList::AddQuad(DrawSpace space, int sortLayer, int sortOrder, TextureId 
   if (finished_) return;  // the batches are final until Clear(); see Finish()
   BatchFor(space, sortLayer, sortOrder, texture);
   auto& idx = pendingIndices_[batches_.size() - 1];
-  const auto base = static_cast<std::uint32_t>(vertices_.size());
+  const std::size_t first = vertices_.size(), at = idx.size();
   const float additive = material == kAdditive ? 1.0f : 0.0f;
-  for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, rgba, additive});
-  idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  // Grown once a quad, then written in place (push_back would check the room for every vertex).
+  vertices_.resize(first + 4);
+  DrawVertex* v = vertices_.data() + first;
+  for (int i = 0; i < 4; ++i) v[i] = {corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, rgba, additive};
+  idx.resize(at + 6);
+  std::uint32_t* out = idx.data() + at;
+  const auto base = static_cast<std::uint32_t>(first);
+  out[0] = base;
+  out[1] = base + 1;
+  out[2] = base + 2;
+  out[3] = base;
+  out[4] = base + 2;
+  out[5] = base + 3;
+}
+
+void DrawList::EndQuads(DrawSpace space, int sortLayer, int sortOrder, TextureId texture, std::size_t firstVertex,
+                        std::size_t quads, MaterialId material) {
+  if (quads == 0) return;  // no batch for nothing: the next quads may still join the last one
+  BatchFor(space, sortLayer, sortOrder, texture);
+  const float additive = material == kAdditive ? 1.0f : 0.0f;
+  for (std::size_t i = firstVertex; i < vertices_.size(); ++i) vertices_[i].additive = additive;
+  auto& idx = pendingIndices_[batches_.size() - 1];
+  const std::size_t at = idx.size();
+  idx.resize(at + 6 * quads);
+  std::uint32_t* out = idx.data() + at;
+  for (auto v = static_cast<std::uint32_t>(firstVertex), end = static_cast<std::uint32_t>(vertices_.size()); v < end;
+       v += 4, out += 6) {
+    out[0] = v;
+    out[1] = v + 1;
+    out[2] = v + 2;
+    out[3] = v;
+    out[4] = v + 2;
+    out[5] = v + 3;
+  }
 }
 
 void DrawList::AddRect(DrawSpace space, int sortLayer, int sortOrder, TextureId texture, Vec2 center, Vec2 size,

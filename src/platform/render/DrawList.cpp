@@ -5,6 +5,18 @@
 
 namespace tether {
 
+namespace {
+// A quad's two triangles over its four vertices from `first` on.
+void QuadIndices(std::uint32_t* out, std::uint32_t first) {
+  out[0] = first;
+  out[1] = first + 1;
+  out[2] = first + 2;
+  out[3] = first;
+  out[4] = first + 2;
+  out[5] = first + 3;
+}
+}  // namespace
+
 DrawList::DrawList() {
   // Glyphs are a quad each, and an interface canvas is one batch: room for a full panel of text.
   vertices_.reserve(8192);
@@ -71,14 +83,7 @@ void DrawList::AddQuad(DrawSpace space, int sortLayer, int sortOrder, TextureId 
   DrawVertex* v = vertices_.data() + first;
   for (int i = 0; i < 4; ++i) v[i] = {corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, rgba, additive};
   idx.resize(at + 6);
-  std::uint32_t* out = idx.data() + at;
-  const auto base = static_cast<std::uint32_t>(first);
-  out[0] = base;
-  out[1] = base + 1;
-  out[2] = base + 2;
-  out[3] = base;
-  out[4] = base + 2;
-  out[5] = base + 3;
+  QuadIndices(idx.data() + at, static_cast<std::uint32_t>(first));
 }
 
 void DrawList::EndQuads(DrawSpace space, int sortLayer, int sortOrder, TextureId texture, std::size_t firstVertex,
@@ -93,12 +98,7 @@ void DrawList::EndQuads(DrawSpace space, int sortLayer, int sortOrder, TextureId
   std::uint32_t* out = idx.data() + at;
   for (auto v = static_cast<std::uint32_t>(firstVertex), end = static_cast<std::uint32_t>(vertices_.size()); v < end;
        v += 4, out += 6) {
-    out[0] = v;
-    out[1] = v + 1;
-    out[2] = v + 2;
-    out[3] = v;
-    out[4] = v + 2;
-    out[5] = v + 3;
+    QuadIndices(out, v);
   }
 }
 

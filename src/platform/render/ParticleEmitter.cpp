@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -33,6 +36,28 @@ float Floor(float v) {
 }  // namespace
 
 float ParticleEmitter::Wrap(float value, float period) { return value - period * Floor(value / period); }
+
+void ParticleEmitter::WrapInto(const float* in, float* out, std::size_t n, float lo, float period) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Four at a time, the same operations as Floor's in the same order (so the same bits): the
+  // selects are masks, a conversion of a whole or NaN lane is fed 0.
+  const __m128 vlo = _mm_set1_ps(lo), vperiod = _mm_set1_ps(period);
+  const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)), big = _mm_set1_ps(8388608.0f);
+  const __m128 one = _mm_set1_ps(1.0f);
+  for (; i + 4 <= n; i += 4) {
+    const __m128 value = _mm_sub_ps(_mm_loadu_ps(in + i), vlo);
+    const __m128 q = _mm_div_ps(value, vperiod);
+    const __m128 whole = _mm_cmpnlt_ps(_mm_and_ps(q, magnitude), big);  // also NaN
+    const __m128 t = _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_andnot_ps(whole, q)));
+    const __m128 down = _mm_sub_ps(t, _mm_and_ps(_mm_cmpgt_ps(t, q), one));
+    const __m128 keep = _mm_or_ps(whole, _mm_cmpeq_ps(t, q));
+    const __m128 floor = _mm_or_ps(_mm_and_ps(keep, q), _mm_andnot_ps(keep, down));
+    _mm_storeu_ps(out + i, _mm_add_ps(vlo, _mm_sub_ps(value, _mm_mul_ps(vperiod, floor))));
+  }
+#endif
+  for (; i < n; ++i) out[i] = lo + Wrap(in[i] - lo, period);
+}
 
 float ParticleEmitter::LargestExtent() const { return std::max(std::abs(size.x), std::abs(size.y)) * (1 + sizeSpread); }
 
@@ -160,14 +185,13 @@ void ParticleEmitter::Draw(RenderContext& ctx) {
   // Only the opacity differs from particle to particle.
   const std::uint32_t rgb = DrawList::PackColor({color.r, color.g, color.b, 0});
   const float opacity = color.a;
-  // Where each is drawn and how opaque, in one pass without branches over the columns.
+  // Where each is drawn and how opaque, in passes without branches over the columns.
   const float *x = Col(kX), *y = Col(kY), *age = Col(kAge), *life = Col(kLife);
   float *drawnX = Col(kDrawnX), *drawnY = Col(kDrawnY), *alpha = Col(kAlpha);
   const std::size_t n = count_;
-  const float loX = lo.x, loY = lo.y, periodX = areaSize.x, periodY = areaSize.y;
+  WrapInto(x, drawnX, n, lo.x, areaSize.x);
+  WrapInto(y, drawnY, n, lo.y, areaSize.y);
   for (std::size_t i = 0; i < n; ++i) {
-    drawnX[i] = loX + Wrap(x[i] - loX, periodX);
-    drawnY[i] = loY + Wrap(y[i] - loY, periodY);
     const float t = age[i] / life[i];
     alpha[i] = std::min(std::max(std::min(t, 1 - t) / fadeShare, 0.0f), 1.0f);  // Clamp, without branches
   }

@@ -5,6 +5,7 @@
 // centre, so a running camera never outruns its rain or snow. Every particle is one quad of the
 // sprite atlas, so an emitter joins the world's batch; its buffer is sized once when it starts and
 // it draws from its own seeded random source, so a headless run is the same every time.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -59,6 +60,9 @@ class ParticleEmitter : public Renderer {
 
   /// `value` wrapped into [0, period) (period > 0).
   static float Wrap(float value, float period);
+  /// out[i] = lo + Wrap(in[i] - lo, period) for the first `n`, to the bit (several at a time where
+  /// the processor can).
+  static void WrapInto(const float* in, float* out, std::size_t n, float lo, float period);
 
  private:
   // The particles by column (one array of floats per field, `limit_` long, the first count_ in

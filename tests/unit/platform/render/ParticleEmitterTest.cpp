@@ -3,6 +3,8 @@
 // stands still while the game is paused, and its quads join the atlas's batch.
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <vector>
 
 #include "platform/render/ParticleEmitter.h"
 #include "unit/platform/render/RenderTestSupport.h"
@@ -183,6 +185,38 @@ TEST(ParticleWrap, MatchesTheFloorFormulaToTheBit) {
     }
   }
   EXPECT_TRUE(std::isnan(ParticleEmitter::Wrap(std::nanf(""), 30)));
+}
+
+TEST(ParticleWrap, ManyAtOnceMatchOneAtATimeToTheBit) {
+  // The particles' columns are wrapped several at a time: every lane and the tail must give the
+  // same bits as Wrap on its own, around the period's edges, far away, at -0, infinity and NaN.
+  std::vector<float> in;
+  for (float edge : {0.0f, 30.0f, -30.0f, 45.0f, 8388608.0f, -8388608.0f}) {
+    float v = edge;
+    for (int step = 0; step < 6; ++step) v = std::nextafter(v, -1e38f);
+    for (int step = 0; step < 13; ++step, v = std::nextafter(v, 1e38f)) in.push_back(v);
+  }
+  for (int i = -3000; i <= 3000; ++i) in.push_back(static_cast<float>(i) * 0.0731f);
+  for (float v : {-0.0f, 1e30f, -1e30f, 3e9f, std::numeric_limits<float>::infinity(),
+                  -std::numeric_limits<float>::infinity(), std::nanf("")}) {
+    in.push_back(v);
+  }
+  const struct { float lo, period; } areas[] = {{-15, 30}, {0, 16}, {1234.5f, 23.7f}, {-8, 0.01f}};
+  auto bits = [](float v) {
+    std::uint32_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  };
+  for (const auto& a : areas) {
+    for (std::size_t n : {in.size(), in.size() - 1, std::size_t{3}, std::size_t{0}}) {
+      std::vector<float> out(in.size(), -1.0f);
+      ParticleEmitter::WrapInto(in.data(), out.data(), n, a.lo, a.period);
+      for (std::size_t i = 0; i < in.size(); ++i) {
+        const float expected = i < n ? a.lo + ParticleEmitter::Wrap(in[i] - a.lo, a.period) : -1.0f;
+        ASSERT_EQ(bits(out[i]), bits(expected)) << in[i] << " in [" << a.lo << ", +" << a.period << "), lane " << i;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -5,6 +5,18 @@
 
 namespace tether {
 
+namespace {
+// A quad's two triangles over its four vertices from `first` on.
+void QuadIndices(std::uint32_t* out, std::uint32_t first) {
+  out[0] = first;
+  out[1] = first + 1;
+  out[2] = first + 2;
+  out[3] = first;
+  out[4] = first + 2;
+  out[5] = first + 3;
+}
+}  // namespace
+
 DrawList::DrawList() {
   // Glyphs are a quad each, and an interface canvas is one batch: room for a full panel of text.
   vertices_.reserve(8192);
@@ -25,10 +37,6 @@ void DrawList::Clear() {
   sequence_ = 0;
   finished_ = false;
   postProcess.clear();
-}
-
-std::uint32_t DrawList::PackChannel(float v) {
-  return static_cast<std::uint32_t>(std::lround(Clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
 std::uint32_t DrawList::PackColor(Color c) {
@@ -68,10 +76,30 @@ void DrawList::AddQuad(DrawSpace space, int sortLayer, int sortOrder, TextureId 
   if (finished_) return;  // the batches are final until Clear(); see Finish()
   BatchFor(space, sortLayer, sortOrder, texture);
   auto& idx = pendingIndices_[batches_.size() - 1];
-  const auto base = static_cast<std::uint32_t>(vertices_.size());
+  const std::size_t first = vertices_.size(), at = idx.size();
   const float additive = material == kAdditive ? 1.0f : 0.0f;
-  for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, rgba, additive});
-  idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  // Grown once a quad, then written in place (push_back would check the room for every vertex).
+  vertices_.resize(first + 4);
+  DrawVertex* v = vertices_.data() + first;
+  for (int i = 0; i < 4; ++i) v[i] = {corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, rgba, additive};
+  idx.resize(at + 6);
+  QuadIndices(idx.data() + at, static_cast<std::uint32_t>(first));
+}
+
+void DrawList::EndQuads(DrawSpace space, int sortLayer, int sortOrder, TextureId texture, std::size_t firstVertex,
+                        std::size_t quads, MaterialId material) {
+  if (quads == 0) return;  // no batch for nothing: the next quads may still join the last one
+  BatchFor(space, sortLayer, sortOrder, texture);
+  const float additive = material == kAdditive ? 1.0f : 0.0f;
+  for (std::size_t i = firstVertex; i < vertices_.size(); ++i) vertices_[i].additive = additive;
+  auto& idx = pendingIndices_[batches_.size() - 1];
+  const std::size_t at = idx.size();
+  idx.resize(at + 6 * quads);
+  std::uint32_t* out = idx.data() + at;
+  for (auto v = static_cast<std::uint32_t>(firstVertex), end = static_cast<std::uint32_t>(vertices_.size()); v < end;
+       v += 4, out += 6) {
+    QuadIndices(out, v);
+  }
 }
 
 void DrawList::AddRect(DrawSpace space, int sortLayer, int sortOrder, TextureId texture, Vec2 center, Vec2 size,

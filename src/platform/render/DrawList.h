@@ -3,6 +3,7 @@
 // consumed by a backend: textured quads and triangle meshes in world or screen space, sorted
 // by layer and order, batched by texture (each vertex carries its blend), then the camera's
 // post-processing.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -75,6 +76,20 @@ class DrawList {
   void AddMesh(DrawSpace space, int sortLayer, int sortOrder, TextureId texture, const std::vector<DrawVertex>& vertices,
                const std::vector<std::uint32_t>& indices, MaterialId material = 0);
 
+  /// Up to `most` quads of one state written in place: `write(DrawVertex* out)` fills four vertices
+  /// a quad (in AddQuad's corner order, `additive` left to the list) and returns how many quads it
+  /// wrote. For renderers of many small quads (particles), which skip AddQuad's per-quad checks.
+  template <class Write>
+  void AddQuads(DrawSpace space, int sortLayer, int sortOrder, TextureId texture, std::size_t most, MaterialId material,
+                Write&& write) {
+    if (finished_ || most == 0) return;
+    const std::size_t base = vertices_.size();
+    vertices_.resize(base + 4 * most);
+    const std::size_t written = std::min<std::size_t>(write(vertices_.data() + base), most);
+    vertices_.resize(base + 4 * written);
+    EndQuads(space, sortLayer, sortOrder, texture, base, written, material);
+  }
+
   /// Sorts and merges neighbouring batches with the same state; backends draw batches() in order.
   /// Once per frame: add nothing more until the next Clear().
   void Finish();
@@ -91,10 +106,18 @@ class DrawList {
   std::vector<std::shared_ptr<const Material>> postProcess;
 
   static std::uint32_t PackColor(Color c);
-  /// One channel of PackColor, 0..255 (not yet shifted into place).
-  static std::uint32_t PackChannel(float v);
+  /// One channel of PackColor, 0..255 (not yet shifted into place), rounded half away from zero
+  /// as std::lround would, without its library call: in double the half is added exactly, so
+  /// truncating gives the rounded value of any float from 0 to 255.
+  static std::uint32_t PackChannel(float v) {
+    const float scaled = Clamp(v, 0.0f, 1.0f) * 255.0f;
+    if (!(scaled > 0)) return 0;  // also NaN
+    return static_cast<std::uint32_t>(static_cast<double>(scaled) + 0.5);
+  }
 
  private:
+  void EndQuads(DrawSpace space, int sortLayer, int sortOrder, TextureId texture, std::size_t firstVertex,
+                std::size_t quads, MaterialId material);
   DrawBatch& BatchFor(DrawSpace space, int sortLayer, int sortOrder, TextureId texture);
   std::vector<DrawVertex> vertices_;
   std::vector<std::uint32_t> indices_;

@@ -5,6 +5,7 @@
 // centre, so a running camera never outruns its rain or snow. Every particle is one quad of the
 // sprite atlas, so an emitter joins the world's batch; its buffer is sized once when it starts and
 // it draws from its own seeded random source, so a headless run is the same every time.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,7 +50,7 @@ class ParticleEmitter : public Renderer {
 
   /// Runs the particles `seconds` of game time on (what Update does with the frame's time).
   void Advance(float seconds);
-  int particleCount() const { return static_cast<int>(particles_.size()); }
+  int particleCount() const { return static_cast<int>(count_); }
   /// Where particle `i` is drawn this frame: its position wrapped into the area (world units).
   Vec2 DrawnPosition(int i) const;
   /// The area's centre and size now: around the main camera (or this object without one), at
@@ -59,20 +60,39 @@ class ParticleEmitter : public Renderer {
 
   /// `value` wrapped into [0, period) (period > 0).
   static float Wrap(float value, float period);
+  /// out[i] = lo + Wrap(in[i] - lo, period) for the first `n`, to the bit (several at a time where
+  /// the processor can).
+  static void WrapInto(const float* in, float* out, std::size_t n, float lo, float period);
 
  private:
-  struct Particle {
-    Vec2 position;  // unwrapped world units
-    Vec2 velocity;
-    float age, life;
-    float scale;
-    float phase;     // radians of the sway
-    float cos, sin;  // the quad's rotation
+  // The particles by column (one array of floats per field, `limit_` long, the first count_ in
+  // use), so that a frame's update and its drawing stream through the fields they need.
+  // kX, kY: unwrapped world units; kVx, kVy: world units per second; kAge, kLife: seconds; kScale:
+  // of `size`; kPhase: radians of the sway; kCos, kSin: the quad's rotation; kDrawnX, kDrawnY and
+  // kAlpha: Draw's scratch (where each is drawn this frame, and how opaque).
+  enum Column : std::size_t {
+    kX,
+    kY,
+    kVx,
+    kVy,
+    kAge,
+    kLife,
+    kScale,
+    kPhase,
+    kCos,
+    kSin,
+    kDrawnX,
+    kDrawnY,
+    kAlpha,
+    kColumns
   };
+  float* Col(Column c) { return columns_.data() + c * limit_; }
+  const float* Col(Column c) const { return columns_.data() + c * limit_; }
   void Spawn(float age, Vec2 areaCenter, Vec2 areaSize);
   float LargestExtent() const;
 
-  std::vector<Particle> particles_;
+  std::vector<float> columns_;  // kColumns × limit_, sized when the emitter starts
+  std::size_t count_ = 0;
   std::size_t limit_ = 0;  // maxParticles as it was when the emitter started
   Random random_;
   float owed_ = 0;  // particles due but not yet born (the fraction carried to the next frame)

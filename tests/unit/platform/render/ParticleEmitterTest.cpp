@@ -3,6 +3,8 @@
 // stands still while the game is paused, and its quads join the atlas's batch.
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <vector>
 
 #include "platform/render/ParticleEmitter.h"
 #include "unit/platform/render/RenderTestSupport.h"
@@ -117,6 +119,55 @@ TEST_F(Particles, QuadsJoinTheAtlasBatchAndStreaksLieAlongTheirFall) {
   }
 }
 
+TEST_F(Particles, EachSeenParticleIsOneQuadWhereItIsAndCulledOnesLiveOn) {
+  ParticleEmitter* e = Emitter(9);
+  e->color = {1, 1, 1, 0.8f};
+  e->fade = 0.3f;                                    // many fade, so that opacities differ from quad to quad
+  const float reach = 0.5f;                          // the particles' largest extent (size, no size spread)
+  for (const float cameraX : {0.0f, 37.5f, 0.0f}) {  // away and back: the culled ones come back
+    SCOPED_TRACE(cameraX);
+    camera->transform().SetPosition({cameraX, 0, -10});
+    e->Advance(1.0f / 60);
+    const int alive = e->particleCount();
+    Render();
+    // The quads in the particles' order: each centred where the particle is drawn, none left out.
+    const Vec2 lo = camera->center() - camera->halfSize() - Vec2{reach, reach};
+    const Vec2 hi = camera->center() + camera->halfSize() + Vec2{reach, reach};
+    std::vector<Vec2> expected;
+    for (int i = 0; i < alive; ++i) {
+      const Vec2 p = e->DrawnPosition(i);
+      if (p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y) expected.push_back(p);
+    }
+    ASSERT_GT(expected.size(), 50u);
+    ASSERT_LT(expected.size(), static_cast<std::size_t>(alive)) << "the area reaches past the view";
+    const auto& v = list.vertices();
+    std::size_t quads = 0, newborn = 0, faded = 0;
+    for (std::size_t q = 0; q * 4 < v.size(); ++q) {
+      const DrawVertex* c = &v[q * 4];
+      const Vec2 centre{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+      // Particles born this frame are not yet visible: skip them in the expectation.
+      while (quads + newborn < expected.size() &&
+             std::hypot(expected[quads + newborn].x - centre.x, expected[quads + newborn].y - centre.y) > 1e-4f) {
+        ++newborn;
+      }
+      ASSERT_LT(quads + newborn, expected.size()) << "quad " << q << " at " << centre.x << ", " << centre.y;
+      for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(c[k].rgba, c[0].rgba) << "one opacity a quad";
+        EXPECT_EQ(c[k].additive, 0.0f);
+      }
+      const std::uint32_t alpha = c[0].rgba >> 24;
+      EXPECT_GT(alpha, 0u);
+      EXPECT_LE(alpha, DrawList::PackChannel(0.8f));
+      faded += alpha < DrawList::PackChannel(0.8f);
+      ++quads;
+    }
+    EXPECT_LE(expected.size() - quads, 5u) << "only those born this frame (age 0, opacity 0) are not drawn";
+    EXPECT_GT(faded, 0u);
+    EXPECT_EQ(list.indices().size(), quads * 6);
+    EXPECT_EQ(e->particleCount(), alive) << "drawing loses none";
+  }
+}
+
 TEST(ParticleWrap, MatchesTheFloorFormulaToTheBit) {
   // Where a particle is drawn must not move by a bit: the wrap is value - period * floor(value / period).
   const float values[] = {0.0f, -0.0f, 0.3f, -0.3f, 29.999998f, 30.0f, -30.0f, 45.5f, -45.5f, 1e-30f, -1e-30f,
@@ -134,6 +185,38 @@ TEST(ParticleWrap, MatchesTheFloorFormulaToTheBit) {
     }
   }
   EXPECT_TRUE(std::isnan(ParticleEmitter::Wrap(std::nanf(""), 30)));
+}
+
+TEST(ParticleWrap, ManyAtOnceMatchOneAtATimeToTheBit) {
+  // The particles' columns are wrapped several at a time: every lane and the tail must give the
+  // same bits as Wrap on its own, around the period's edges, far away, at -0, infinity and NaN.
+  std::vector<float> in;
+  for (float edge : {0.0f, 30.0f, -30.0f, 45.0f, 8388608.0f, -8388608.0f}) {
+    float v = edge;
+    for (int step = 0; step < 6; ++step) v = std::nextafter(v, -1e38f);
+    for (int step = 0; step < 13; ++step, v = std::nextafter(v, 1e38f)) in.push_back(v);
+  }
+  for (int i = -3000; i <= 3000; ++i) in.push_back(static_cast<float>(i) * 0.0731f);
+  for (float v : {-0.0f, 1e30f, -1e30f, 3e9f, std::numeric_limits<float>::infinity(),
+                  -std::numeric_limits<float>::infinity(), std::nanf("")}) {
+    in.push_back(v);
+  }
+  const struct { float lo, period; } areas[] = {{-15, 30}, {0, 16}, {1234.5f, 23.7f}, {-8, 0.01f}};
+  auto bits = [](float v) {
+    std::uint32_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  };
+  for (const auto& a : areas) {
+    for (std::size_t n : {in.size(), in.size() - 1, std::size_t{3}, std::size_t{0}}) {
+      std::vector<float> out(in.size(), -1.0f);
+      ParticleEmitter::WrapInto(in.data(), out.data(), n, a.lo, a.period);
+      for (std::size_t i = 0; i < in.size(); ++i) {
+        const float expected = i < n ? a.lo + ParticleEmitter::Wrap(in[i] - a.lo, a.period) : -1.0f;
+        ASSERT_EQ(bits(out[i]), bits(expected)) << in[i] << " in [" << a.lo << ", +" << a.period << "), lane " << i;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -248,21 +248,23 @@ int Run(const CommandLine& options, const char* argv0) {
     world.SetApplicationFocus(platform->IsForeground());
     const bool foreground = platform->IsForeground() && !app.CoversGame();
     if (AudioDevice* audio = world.services().audio.get()) audio->SetPaused(!foreground);
+    // F12: a picture of this frame into the data directory, for players and for tests that
+    // walk the game through its window; the platform keeps it as the frame is shown.
+    const bool f12 = input.GetKey("F12");  // held: the frame's down flags are gone after it
+    const bool shotAsked = options.screenshot && frame == options.screenshotFrame;
+    if ((f12 && !f12Before) || shotAsked) platform->KeepNextPicture();
     StartupTrace::MarkFirstFrame("first frame begins");
     world.RunFrame(foreground ? (fixedFrames ? options.dt : seconds) : 0.0);
     StartupTrace::FirstFrameShown();
     if (frame == 0) world.services().Sounds().HoldRendering(false);
     if (options.trace) trace.Record(world);
-    // F12: a picture of this frame into the data directory, for players and for tests that
-    // walk the game through its window.
-    const bool f12 = input.GetKey("F12");  // held: the frame's down flags are gone by now
     if (f12 && !f12Before) {
       const fs::path shot = fs::path(dataDir) / "screenshots" / ("shot-" + std::to_string(++screenshots) + ".png");
       fs::create_directories(shot.parent_path(), ec);
       if (platform->SaveScreenshot(shot)) Log::Info("screenshot " + shot.string());
     }
     f12Before = f12;
-    if (options.screenshot && frame == options.screenshotFrame) {
+    if (shotAsked) {
       if (!platform->SaveScreenshot(*options.screenshot)) Log::Warning("screenshots need a window; none written");
     }
     if (app.QuitRequested()) break;

@@ -158,6 +158,7 @@ void PhysicsWorld::Impl::ReleaseStaticBody(BodyRecord& rec) {
 void PhysicsWorld::Impl::AddToOrder(BodyRecord& rec) {
   rec.index = bodies_.size();
   bodies_.push_back(&rec);
+  hasRigidbody_.push_back(rec.rigidbody != nullptr);
   Watch(rec);
 }
 
@@ -165,8 +166,10 @@ void PhysicsWorld::Impl::RemoveFromOrder(BodyRecord& rec) {
   Unwatch(rec);
   BodyRecord* last = bodies_.back();
   bodies_[rec.index] = last;
+  hasRigidbody_[rec.index] = hasRigidbody_.back();
   last->index = rec.index;
   bodies_.pop_back();
+  hasRigidbody_.pop_back();
 }
 
 PhysicsWorld::Impl::OnObject& PhysicsWorld::Impl::OnObjectOf(const GameObject& object) {
@@ -406,48 +409,49 @@ void PhysicsWorld::Impl::SyncTransforms() {
 
 void PhysicsWorld::Impl::Step(float dt) {
   SyncTransforms();
-  for (BodyRecord* b : bodies_) {
-    if (!b->moveTarget && !b->moveRotation) continue;
-    b2Body& body = *b->body;
-    b->restoreVelocity = true;
-    b->velocityBeforeMove = body.GetLinearVelocity();
-    b->angularVelocityBeforeMove = body.GetAngularVelocity();
-    if (b->moveTarget) body.SetLinearVelocity(tether::ToB2((*b->moveTarget - FromB2(body.GetPosition())) / dt));
-    if (b->moveRotation) body.SetAngularVelocity(B2Safe((*b->moveRotation * kDegToRad - body.GetAngle()) / dt));
+  // MovePosition and MoveRotation reach only Rigidbody2D records.
+  ForEachRigidbodyRecord([dt](BodyRecord& b) {
+    if (!b.moveTarget && !b.moveRotation) return;
+    b2Body& body = *b.body;
+    b.restoreVelocity = true;
+    b.velocityBeforeMove = body.GetLinearVelocity();
+    b.angularVelocityBeforeMove = body.GetAngularVelocity();
+    if (b.moveTarget) body.SetLinearVelocity(tether::ToB2((*b.moveTarget - FromB2(body.GetPosition())) / dt));
+    if (b.moveRotation) body.SetAngularVelocity(B2Safe((*b.moveRotation * kDegToRad - body.GetAngle()) / dt));
     body.SetAwake(true);
-    b->moveTarget.reset();
-    b->moveRotation.reset();
-  }
+    b.moveTarget.reset();
+    b.moveRotation.reset();
+  });
   const auto stepStart = std::chrono::steady_clock::now();
   b2world.Step(dt, 8, 3);
   stepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count();
-  for (BodyRecord* b : bodies_) {
-    if (!b->restoreVelocity) continue;
-    b->restoreVelocity = false;
-    b->body->SetLinearVelocity(b->velocityBeforeMove);
-    b->body->SetAngularVelocity(b->angularVelocityBeforeMove);
-  }
+  ForEachRigidbodyRecord([](BodyRecord& b) {
+    if (!b.restoreVelocity) return;
+    b.restoreVelocity = false;
+    b.body->SetLinearVelocity(b.velocityBeforeMove);
+    b.body->SetAngularVelocity(b.angularVelocityBeforeMove);
+  });
   WriteBack();
   if (sensorFixtures_ > 0 || !triggers.empty()) triggers.AfterStep(b2world);
 }
 
 void PhysicsWorld::Impl::WriteBack() {
-  for (BodyRecord* b : bodies_) {
-    if (!b->rigidbody || b->body->GetType() == b2_staticBody) continue;
-    const Vec2 p = FromB2(b->body->GetPosition());
-    const float r = b->body->GetAngle() * kRadToDeg;
-    if (p == b->syncedPosition && r == b->syncedRotation && !b->object->parent()) continue;
-    Transform& t = b->object->transform();
+  ForEachRigidbodyRecord([](BodyRecord& b) {
+    if (b.body->GetType() == b2_staticBody) return;
+    const Vec2 p = FromB2(b.body->GetPosition());
+    const float r = b.body->GetAngle() * kRadToDeg;
+    if (p == b.syncedPosition && r == b.syncedRotation && !b.object->parent()) return;
+    Transform& t = b.object->transform();
     t.SetPoseFromPhysics({p.x, p.y, t.position().z}, r);
-    if (b->object->parent()) {
-      b->syncedPosition = t.position().xy();
-      b->syncedRotation = t.rotation();
+    if (b.object->parent()) {
+      b.syncedPosition = t.position().xy();
+      b.syncedRotation = t.rotation();
     } else {
-      b->syncedPosition = p;
-      b->syncedRotation = r;
+      b.syncedPosition = p;
+      b.syncedRotation = r;
     }
-    b->syncedVersion = t.version();
-  }
+    b.syncedVersion = t.version();
+  });
 }
 
 }  // namespace tether

@@ -93,6 +93,16 @@ struct PhysicsWorld::Impl {
   std::unordered_map<const Rigidbody2D*, std::unique_ptr<BodyRecord>> rigidbodies_;
   std::unordered_map<const GameObject*, std::unique_ptr<BodyRecord>> staticBodies_;
   std::vector<BodyRecord*> bodies_;  // creation order with swap removal: same run, same order
+  // Beside bodies_, place for place: whether the record is a Rigidbody2D's. Only those move by
+  // themselves or take MovePosition, so the step's walks read this packed list and look at no
+  // static collider body (thousands in a long level, each a cache miss).
+  std::vector<std::uint8_t> hasRigidbody_;
+  template <class Fn>
+  void ForEachRigidbodyRecord(Fn&& fn) {
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+      if (hasRigidbody_[i]) fn(*bodies_[i]);
+    }
+  }
   std::unordered_map<const Collider2D*, std::unique_ptr<ColliderRecord>> colliders_;
   std::unordered_map<std::uint64_t, ColliderRecord*> bySerial_;
   std::vector<ColliderRecord*> colliderOrder_;

@@ -61,7 +61,7 @@ GlRenderer::~GlRenderer() {
   for (auto& t : textures_) {
     if (t.id) glDeleteTextures(1, &t.id);
   }
-  for (Target* t : {&scene_, &ping_, &present_}) {
+  for (Target* t : {&scene_, &ping_, &warm_}) {
     if (t->fbo) glDeleteFramebuffers(1, &t->fbo);
     if (t->texture) glDeleteTextures(1, &t->texture);
   }
@@ -74,7 +74,6 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::Init(bool desktopGl, std::string& error) {
   desktop_ = desktopGl;
   if (!sprite_.Build(kSpriteVertex, kSpriteFragment, desktop_, error)) return false;
-  if (!copy_.Build(kFullScreenVertex, kCopyFragment, desktop_, error)) return false;
   glGenVertexArrays(1, &vao_);
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &vbo_);
@@ -161,13 +160,11 @@ void GlRenderer::Prepare(const std::vector<StreamedTexture>& streamed, int width
     if (!sample) sample = gl.id;
     StartupTrace::Mark("atlas read and uploaded ahead");
   }
-  Resize(present_, width, height);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  // One small triangle into the picture as the batches draw (the frame clears it first) ...
-  glBindFramebuffer(GL_FRAMEBUFFER, present_.fbo);
-  glViewport(0, 0, width, height);
+  // One small triangle as the batches draw, onto the window (the frame clears it first) and
+  // into a render texture as a post-processed world draws: the driver's code for a program
+  // depends on the format it draws into.
   if (sample) {
+    Resize(warm_, 1, 1);
     const DrawVertex corner[3] = {
         {-1, -1, 0, 0, 0xffffffffu, 0}, {-0.99f, -1, 0, 0, 0xffffffffu, 0}, {-1, -0.99f, 0, 0, 0xffffffffu, 0}};
     const std::uint32_t indices[3] = {0, 1, 2};
@@ -183,20 +180,24 @@ void GlRenderer::Prepare(const std::vector<StreamedTexture>& streamed, int width
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sample);
-    glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+    for (const GLuint fbo : {GLuint{0}, warm_.fbo}) {
+      glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+      if (fbo) {
+        glViewport(0, 0, 1, 1);
+        glDisable(GL_SCISSOR_TEST);
+      } else {  // scissored to the view, as the frame draws
+        const GLsizei w = std::max(windowWidth, width), h = std::max(windowHeight, height);
+        glViewport(0, 0, w, h);
+        glScissor(0, 0, w, h);
+        glEnable(GL_SCISSOR_TEST);
+      }
+      glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+    }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
-  // ... and the picture onto the window as the copy does (the frame draws it again).
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, std::max(windowWidth, width), std::max(windowHeight, height));
-  glUseProgram(copy_.id());
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, present_.texture);
-  glUniform1i(copy_.Uniform("_MainTex"), 0);
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glBindVertexArray(0);
   StartupTrace::Mark("programs drawn once ahead");
 }
 
@@ -323,14 +324,19 @@ GlProgram& GlRenderer::ProgramFor(const Material& material) {
       p.failed = true;
     }
   }
-  return p.failed ? copy_ : *p.program;
+  if (!p.failed) return *p.program;
+  if (!copy_.valid()) {
+    std::string error;
+    // Built on the first need only: no frame of a working effect draws with it.
+    if (!copy_.Build(kFullScreenVertex, kCopyFragment, desktop_, error)) Log::Error("the copy shader: " + error);
+  }
+  return copy_;
 }
 
 void GlRenderer::RunPass(const Material& material, TextureStore& textures, const Target& source,
                          const Target& dest) {
   GlProgram& program = ProgramFor(material);
-  glBindFramebuffer(GL_FRAMEBUFFER, dest.fbo);
-  glViewport(0, 0, dest.width, dest.height);
+  BindTarget(dest);
   glUseProgram(program.id());
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, source.texture);
@@ -378,64 +384,64 @@ void GlRenderer::Draw(const DrawList& list, TextureStore& textures, int width, i
   windowWidth_ = std::max(windowWidth, width + viewX);
   windowHeight_ = std::max(windowHeight, height + viewY);
   FreeReleasedTextures(textures);
-  if (present_.width != width || present_.height != height) {
-    Resize(present_, width, height);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  }
-  const bool post = !list.postProcess.empty();
-  if (post) {
-    Resize(scene_, width, height);
-    if (list.postProcess.size() > 1) Resize(ping_, width, height);
-  }
-  glBindFramebuffer(GL_FRAMEBUFFER, post ? scene_.fbo : present_.fbo);
-  glViewport(0, 0, width, height);
-  DrawBatches(list, textures, width, height, DrawSpace::World);
-  StartupTrace::MarkFirstFrame("world batches drawn");
-  const Target* source = &scene_;
-  for (std::size_t i = 0; i < list.postProcess.size(); ++i) {
-    const bool last = i + 1 == list.postProcess.size();
-    const Target* dest = last ? &present_ : (source == &scene_ ? &ping_ : &scene_);
-    RunPass(*list.postProcess[i], textures, *source, *dest);
-    source = dest;
-  }
-  // The interface goes over the processed picture: the camera's effects (the dash ripple) bend
-  // the world, not the HUD, the menus or a video covering the game.
-  glBindFramebuffer(GL_FRAMEBUFFER, present_.fbo);
-  glViewport(0, 0, width, height);
-  StartupTrace::MarkFirstFrame("post-processing drawn");
-  DrawBatches(list, textures, width, height, DrawSpace::Screen);
-  StartupTrace::MarkFirstFrame("interface batches drawn");
-  // Onto the window with the copy program: a blit would have the driver build shaders of its
-  // own at the first frame (30 ms under Mesa's software GL). Texel centres sampled one to one
-  // (the picture filters to the nearest texel) copy the picture exactly.
+  glDisable(GL_SCISSOR_TEST);
+  // The picture goes straight onto the window: the world (or the last of the camera's passes
+  // over it) and then the interface, inside the view; no copy of the whole picture is kept.
+  window_ = {0, 0, width, height};
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (width != windowWidth_ || height != windowHeight_) {  // letterbox or pillarbox bars
     glViewport(0, 0, windowWidth_, windowHeight_);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
   }
-  // GL counts rows from the bottom of the window.
-  glViewport(viewX_, windowHeight_ - viewY_ - height, width, height);
-  glUseProgram(copy_.id());
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, present_.texture);
-  glUniform1i(copy_.Uniform("_MainTex"), 0);
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glBindVertexArray(0);
+  const bool post = !list.postProcess.empty();
+  if (post) {
+    Resize(scene_, width, height);
+    if (list.postProcess.size() > 1) Resize(ping_, width, height);
+  }
+  BindTarget(post ? scene_ : window_);
+  DrawBatches(list, textures, width, height, DrawSpace::World);
+  StartupTrace::MarkFirstFrame("world batches drawn");
+  const Target* source = &scene_;
+  for (std::size_t i = 0; i < list.postProcess.size(); ++i) {
+    const bool last = i + 1 == list.postProcess.size();
+    const Target* dest = last ? &window_ : (source == &scene_ ? &ping_ : &scene_);
+    RunPass(*list.postProcess[i], textures, *source, *dest);
+    source = dest;
+  }
+  // The interface goes over the processed picture: the camera's effects (the dash ripple) bend
+  // the world, not the HUD, the menus or a video covering the game.
+  BindTarget(window_);
+  StartupTrace::MarkFirstFrame("post-processing drawn");
+  DrawBatches(list, textures, width, height, DrawSpace::Screen);
+  StartupTrace::MarkFirstFrame("interface batches drawn");
   drewOnce_ = true;
+}
+
+void GlRenderer::BindTarget(const Target& t) {
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  if (t.fbo) {
+    glViewport(0, 0, t.width, t.height);
+    glDisable(GL_SCISSOR_TEST);
+  } else {
+    // GL counts rows from the bottom of the window; the world's clear stays inside the view.
+    const GLint y = windowHeight_ - viewY_ - t.height;
+    glViewport(viewX_, y, t.width, t.height);
+    glScissor(viewX_, y, t.width, t.height);
+    glEnable(GL_SCISSOR_TEST);
+  }
 }
 
 bool GlRenderer::ReadPicture(std::vector<std::uint8_t>& rgba, int& width, int& height) {
   if (!drewOnce_) return false;
-  width = present_.width;
-  height = present_.height;
+  // The window's back buffer as the last frame left it, bars included: called before the swap.
+  width = windowWidth_;
+  height = windowHeight_;
   std::vector<std::uint8_t> raw(static_cast<std::size_t>(width) * height * 4);
-  glBindFramebuffer(GL_FRAMEBUFFER, present_.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   // GL rows run from the bottom; image files from the top.
   rgba.resize(raw.size());
   const std::size_t row = static_cast<std::size_t>(width) * 4;
@@ -443,19 +449,6 @@ bool GlRenderer::ReadPicture(std::vector<std::uint8_t>& rgba, int& width, int& h
     std::copy_n(&raw[static_cast<std::size_t>(height - 1 - y) * row], row, &rgba[static_cast<std::size_t>(y) * row]);
   }
   for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the picture is opaque
-  if (windowWidth_ > width || windowHeight_ > height) {
-    // The view inside its black bars, as the window shows it.
-    std::vector<std::uint8_t> window(static_cast<std::size_t>(windowWidth_) * windowHeight_ * 4, 0);
-    for (std::size_t i = 3; i < window.size(); i += 4) window[i] = 255;
-    const std::size_t windowRow = static_cast<std::size_t>(windowWidth_) * 4;
-    for (int y = 0; y < height; ++y) {
-      std::copy_n(&rgba[static_cast<std::size_t>(y) * row], row,
-                  &window[static_cast<std::size_t>(y + viewY_) * windowRow + static_cast<std::size_t>(viewX_) * 4]);
-    }
-    rgba = std::move(window);
-    width = windowWidth_;
-    height = windowHeight_;
-  }
   return true;
 }
 

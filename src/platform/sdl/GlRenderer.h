@@ -1,8 +1,8 @@
 #pragma once
 // Draws a finished DrawList with OpenGL ES 3.0 (or desktop GL 3.3): one vertex and one index
 // upload per frame, one draw call per batch, then the camera's post-processing passes through
-// render textures. The finished picture stays in a render texture, so a screenshot reads
-// exactly what was shown.
+// render textures, the last of them onto the window. A screenshot reads the window's back
+// buffer before the swap, so it is exactly what is shown.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -30,7 +30,6 @@ class GlRenderer {
 
   /// Needs a current context; false (with `error`) when the built-in shaders fail.
   bool Init(bool desktopGl, std::string& error);
-  /// Renders into the picture of `width` × `height` pixels and copies it to the window.
   /// Draws into a view of `width`×`height` pixels whose top-left corner sits at `viewX`,
   /// `viewY` of a window of `windowWidth`×`windowHeight`; the bars around it are black.
   /// GPU-only textures give their texels to the upload (TextureStore::TakePixels).
@@ -45,14 +44,14 @@ class GlRenderer {
     std::uint64_t version = 0;
     std::function<bool(int first, int count, std::uint8_t* out)> readRows;
   };
-  /// Does ahead what the first frame would: uploads `streamed`, makes the picture's render
-  /// texture (`width` × `height` pixels in a window of `windowWidth` × `windowHeight`) and draws
-  /// once with each program in the state the frame draws it in (Mesa's software GL builds a
+  /// Does ahead what the first frame would: uploads `streamed` and draws once with the sprite
+  /// program in the states the frame draws it in (onto the window of `windowWidth` ×
+  /// `windowHeight`, a view of `width` × `height`, and into a render texture) (Mesa's software GL builds a
   /// program's machine code at its first draw). Uses no texture store, so a worker may change
   /// one meanwhile; what it adds (new glyphs) the first frame uploads.
   void Prepare(const std::vector<StreamedTexture>& streamed, int width, int height, int windowWidth, int windowHeight);
-  /// The last picture, RGBA rows from the top; false before the first frame.
-  /// The whole window as last drawn, bars included (rows top first).
+  /// The whole window as the last Draw left it, bars included, RGBA rows from the top; call
+  /// it before the swap. False before the first frame.
   bool ReadPicture(std::vector<std::uint8_t>& rgba, int& width, int& height);
 
  private:
@@ -83,6 +82,8 @@ class GlRenderer {
   /// Deletes the GL textures of ids the store released since the last look.
   void FreeReleasedTextures(const TextureStore& store);
   void Resize(Target& t, int width, int height);
+  /// Draws into `t` from now on: a render texture whole, the window (fbo 0) inside the view.
+  void BindTarget(const Target& t);
   /// Draws the batches of one space into the bound target; the world's pass clears it first.
   void DrawBatches(const DrawList& list, TextureStore& textures, int width, int height, DrawSpace space);
   void RunPass(const Material& material, TextureStore& textures, const Target& source, const Target& dest);
@@ -92,7 +93,9 @@ class GlRenderer {
   GlProgram sprite_, copy_;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, emptyVao_ = 0;
   std::vector<GlTexture> textures_;
-  Target scene_, ping_, present_;
+  Target scene_, ping_;
+  Target window_;  // fbo 0: the view on the window
+  Target warm_;    // 1×1, for the draw ahead of the first frame
   std::map<std::string, PostProgram> postPrograms_;  // by shader source
   std::vector<std::uint8_t> scratch_;  // premultiplied texels on their way to the driver
   static constexpr std::size_t kKeptScratchBytes = 256 * 1024;  // text and small textures reuse it

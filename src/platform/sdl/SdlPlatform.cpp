@@ -208,6 +208,11 @@ class SdlPlatform final : public Platform {
     renderer_->Draw(list, textures, static_cast<int>(view.x), static_cast<int>(view.y), static_cast<int>(at.x),
                     static_cast<int>(at.y), static_cast<int>(drawable_.x), static_cast<int>(drawable_.y));
     StartupTrace::MarkFirstFrame("first frame drawn");
+    kept_ = {};  // an older frame's picture is not this one's
+    if (keepPicture_) {
+      keepPicture_ = false;
+      if (!renderer_->ReadPicture(kept_.rgba, kept_.width, kept_.height)) kept_ = {};
+    }
     SDL_GL_SwapWindow(window_);
     StartupTrace::MarkFirstFrame("first frame swapped");
     if (!gamepadsTried_) {
@@ -220,11 +225,12 @@ class SdlPlatform final : public Platform {
     }
   }
 
+  void KeepNextPicture() override { keepPicture_ = true; }
+
   bool SaveScreenshot(const std::filesystem::path& file) override {
-    std::vector<std::uint8_t> rgba;
-    int w = 0, h = 0;
-    if (!renderer_->ReadPicture(rgba, w, h)) return false;
-    return stbi_write_png(file.string().c_str(), w, h, 4, rgba.data(), w * 4) != 0;
+    if (kept_.rgba.empty()) return false;
+    return stbi_write_png(file.string().c_str(), kept_.width, kept_.height, 4, kept_.rgba.data(), kept_.width * 4) !=
+           0;
   }
 
   std::unique_ptr<AudioDevice> CreateAudioDevice() override {
@@ -318,6 +324,12 @@ class SdlPlatform final : public Platform {
   bool desktop_ = false, vsync_ = false;
   bool quit_ = false, focused_ = true, minimised_ = false, background_ = false;
   bool gamepadsTried_ = false, pacedOnce_ = false;
+  struct Picture {
+    std::vector<std::uint8_t> rgba;
+    int width = 0, height = 0;
+  };
+  bool keepPicture_ = false;
+  Picture kept_;  // for the screenshot asked for before the frame
   std::future<std::unique_ptr<AudioDevice>> audio_;  // opening while the window does
   Vec2 drawable_{1280, 720};
   Clock::time_point last_;

@@ -61,7 +61,11 @@ class Platform {
   }
   /// Draws the frame (headless: nothing; the list was built all the same).
   virtual void Present(const DrawList& list, TextureStore& textures) = 0;
-  /// Writes the last presented frame as PNG; false when this backend cannot.
+  /// The next Present keeps a copy of its picture for SaveScreenshot (a window's picture is
+  /// gone once it is shown, so it is read before).
+  virtual void KeepNextPicture() {}
+  /// Writes the picture kept by the last Present after KeepNextPicture as PNG; false when
+  /// this backend cannot, or no picture was kept.
   virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;
   virtual std::unique_ptr<AudioDevice> CreateAudioDevice() = 0;
   /// The device's rumble; null where there is none to shake (the world then records requests only).

@@ -105,6 +105,48 @@ TEST_F(RigidbodyTest, KinematicMovePositionArrivesInOneStepAndKeepsItsVelocity) 
   EXPECT_NEAR(rb->position().x, 0.5f, 1e-4f);
 }
 
+TEST_F(RigidbodyTest, BodiesKeepMovingAndFollowingAfterStaticBodiesAroundThemGo) {
+  // Static collider bodies and Rigidbody2D bodies mixed in creation order; destroying some of
+  // the static ones reshuffles the body order, and every rigidbody must still take its
+  // MovePosition and write its pose back.
+  std::vector<GameObject*> walls, platforms, balls;
+  for (int i = 0; i < 4; ++i) {
+    const float x = static_cast<float>(i) * 20;
+    walls.push_back(Box("Wall", {x, -50}, {1, 1}));
+    GameObject* platform = world.Spawn("Platform", {x, 10});
+    auto* rb = platform->AddComponent<Rigidbody2D>();
+    rb->SetBodyType(RigidbodyType2D::Kinematic);
+    platform->AddComponent<BoxCollider2D>()->SetSize({1, 0.2f});
+    platforms.push_back(platform);
+    walls.push_back(Box("Wall", {x + 5, -50}, {1, 1}));
+    balls.push_back(Ball("Ball", {x + 10, 30}));
+  }
+  world.RunFrame(0.02);
+  world.Destroy(walls[0]);
+  world.Destroy(walls[3]);
+  world.Destroy(walls[6]);
+  world.RunFrame(0.02);
+  for (std::size_t i = 0; i < platforms.size(); ++i) {
+    const float x = static_cast<float>(i) * 20;
+    Body(platforms[i]).MovePosition({x + 1, 11});
+  }
+  const std::vector<float> ballsBefore = [&] {
+    std::vector<float> ys;
+    for (GameObject* b : balls) ys.push_back(b->transform().position().y);
+    return ys;
+  }();
+  world.RunFrame(0.02);
+  for (std::size_t i = 0; i < platforms.size(); ++i) {
+    SCOPED_TRACE(i);
+    const float x = static_cast<float>(i) * 20;
+    EXPECT_NEAR(platforms[i]->transform().position().x, x + 1, 1e-4f);
+    EXPECT_NEAR(platforms[i]->transform().position().y, 11, 1e-4f);
+    EXPECT_EQ(Body(platforms[i]).velocity(), Vec2(0, 0));
+    EXPECT_LT(balls[i]->transform().position().y, ballsBefore[i]);
+  }
+  for (std::size_t i : {1u, 2u, 4u, 5u, 7u}) EXPECT_FLOAT_EQ(walls[i]->transform().position().y, -50);
+}
+
 TEST_F(RigidbodyTest, DestroyedGroundStopsHoldingTheBall) {
   GameObject* ground = Box("Ground", {0, 0}, {10, 1});
   GameObject* ball = Ball("Ball", {0, 1.0f});

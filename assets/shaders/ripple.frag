@@ -10,7 +10,7 @@
 //   _Reflection  highlight colour
 //   _Params1     (aspect, 1, 1 / waveSpeed, 0)
 //   _Params2     (1, 1 / aspect, refractionStrength, reflectionStrength)
-precision mediump float;
+precision highp float;
 
 in vec2 vUv;
 out vec4 fragColor;

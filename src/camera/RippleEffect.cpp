@@ -87,6 +87,24 @@ void RippleEffect::UpdateShaderParameters() {
   material_->SetColor("_Reflection", reflectionColor);
   material_->SetVector("_Params1", Vec4{aspect, 1, 1 / waveSpeed, 0});
   material_->SetVector("_Params2", Vec4{1, 1 / aspect, refractionStrength, reflectionStrength});
+  if (Camera* cam = GetComponent<Camera>()) cam->postProcess.SetResting(material_.get(), !RingInView(aspect));
+}
+
+bool RippleEffect::RingInView(float aspect) const {
+  if (!(waveSpeed > 0)) return true;  // no front to pass: never sure the picture is untouched
+  // At a point the wave front passed more than one unit of age ago the clamped profile reads
+  // its last texel everywhere, the slopes come out exactly zero and the pass copies the
+  // picture. The view's farthest point from a drop is one of its corners; the shader's slope
+  // steps reach a 1080th past the edges, and a little margin covers its rounding.
+  constexpr float kStep = 1.0f / 1080.0f, kMargin = 0.01f;
+  const Vec2 corners[4] = {{-kStep, -kStep}, {aspect + kStep, -kStep}, {-kStep, 1 + kStep}, {aspect + kStep, 1 + kStep}};
+  for (const Droplet& d : droplets_) {
+    const Vec2 at{d.position.x * aspect, d.position.y};
+    float farthest = 0;
+    for (const Vec2& c : corners) farthest = std::max(farthest, (c - at).Magnitude());
+    if (d.time - farthest / waveSpeed < 1.0f + kMargin) return true;
+  }
+  return false;
 }
 
 TETHER_REGISTER(RippleEffect, "RippleEffect",

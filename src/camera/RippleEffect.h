@@ -54,6 +54,9 @@ class RippleEffect final : public Component {
   friend struct Registration<RippleEffect>;
   void UpdateShaderParameters();
   float Aspect() const;
+  /// Whether some slot's ring still reaches a point of the view (the shader's slope samples
+  /// included); with none, the pass would copy the picture unchanged and rests.
+  bool RingInView(float aspect) const;
 
   std::string shader = "ripple";  ///< shader asset under assets/shaders
   std::array<Droplet, 3> droplets_{};

@@ -37,6 +37,7 @@ void DrawList::Clear() {
   sequence_ = 0;
   finished_ = false;
   postProcess.clear();
+  restingPostProcess.clear();
 }
 
 std::uint32_t DrawList::PackColor(Color c) {

@@ -104,6 +104,8 @@ class DrawList {
   DrawView view;
   /// Full-screen passes run over the finished picture, in order (the camera's chain).
   std::vector<std::shared_ptr<const Material>> postProcess;
+  /// The chain's resting passes: not run this frame; a backend may get their shaders ready.
+  std::vector<std::shared_ptr<const Material>> restingPostProcess;
 
   static std::uint32_t PackColor(Color c);
   /// One channel of PackColor, 0..255 (not yet shifted into place), rounded half away from zero

@@ -25,7 +25,10 @@ void FrameRenderer::Build(World& world, DrawList& list, Vec2 screenSize) {
     list.view.center = camera->center();
     list.view.halfSize = camera->halfSize();
     list.view.background = camera->backgroundColor;
-    for (const auto& m : camera->postProcess.passes()) list.postProcess.push_back(m);
+    const auto& passes = camera->postProcess.passes();
+    for (std::size_t i = 0; i < passes.size(); ++i) {
+      (camera->postProcess.resting(i) ? list.restingPostProcess : list.postProcess).push_back(passes[i]);
+    }
     ctx.viewMin = list.view.center - list.view.halfSize;
     ctx.viewMax = list.view.center + list.view.halfSize;
   }

@@ -160,45 +160,54 @@ void GlRenderer::Prepare(const std::vector<StreamedTexture>& streamed, int width
     if (!sample) sample = gl.id;
     StartupTrace::Mark("atlas read and uploaded ahead");
   }
-  // One small triangle as the batches draw, onto the window (the frame clears it first) and
-  // into a render texture as a post-processed world draws: the driver's code for a program
-  // depends on the format it draws into.
+  // One small triangle onto the window as the batches draw (the frame clears it first).
   if (sample) {
-    Resize(warm_, 1, 1);
-    const DrawVertex corner[3] = {
-        {-1, -1, 0, 0, 0xffffffffu, 0}, {-0.99f, -1, 0, 0, 0xffffffffu, 0}, {-1, -0.99f, 0, 0, 0xffffffffu, 0}};
-    const std::uint32_t indices[3] = {0, 1, 2};
-    const float transform[4] = {1, 1, 0, 0};
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(sprite_.id());
-    glUniform1i(sprite_.Uniform("uTex"), 0);
-    glUniform4fv(sprite_.Uniform("uTransform"), 1, transform);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof corner, corner, GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STREAM_DRAW);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, sample);
-    for (const GLuint fbo : {GLuint{0}, warm_.fbo}) {
-      glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-      if (fbo) {
-        glViewport(0, 0, 1, 1);
-        glDisable(GL_SCISSOR_TEST);
-      } else {  // scissored to the view, as the frame draws
-        const GLsizei w = std::max(windowWidth, width), h = std::max(windowHeight, height);
-        glViewport(0, 0, w, h);
-        glScissor(0, 0, w, h);
-        glEnable(GL_SCISSOR_TEST);
-      }
-      glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
-    }
-    glBindVertexArray(0);
-    glDisable(GL_BLEND);
-    glDisable(GL_SCISSOR_TEST);
+    const GLsizei w = std::max(windowWidth, width), h = std::max(windowHeight, height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    glScissor(0, 0, w, h);
+    glEnable(GL_SCISSOR_TEST);  // as the frame draws: inside the view
+    DrawWarmingTriangle(sample);
+    glDisable(GL_SCISSOR_TEST);
   }
   StartupTrace::Mark("programs drawn once ahead");
+}
+
+void GlRenderer::DrawWarmingTriangle(GLuint texture) {
+  const DrawVertex corner[3] = {
+      {-1, -1, 0, 0, 0xffffffffu, 0}, {-0.99f, -1, 0, 0, 0xffffffffu, 0}, {-1, -0.99f, 0, 0, 0xffffffffu, 0}};
+  const std::uint32_t indices[3] = {0, 1, 2};
+  const float transform[4] = {1, 1, 0, 0};
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(sprite_.id());
+  glUniform1i(sprite_.Uniform("uTex"), 0);
+  glUniform4fv(sprite_.Uniform("uTransform"), 1, transform);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof corner, corner, GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STREAM_DRAW);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+}
+
+void GlRenderer::WarmRestingPasses(const DrawList& list, TextureStore& textures) {
+  if (!drewOnce_ || list.restingPostProcess.empty()) return;  // the first frame goes out first
+  for (const auto& material : list.restingPostProcess) {
+    PostProgram& p = postPrograms_[material->shaderSource()];
+    if (p.warmed) continue;
+    p.warmed = true;
+    // The world into a render texture, as it draws under an effect ...
+    Resize(warm_, 1, 1);
+    BindTarget(warm_);
+    DrawWarmingTriangle(TextureFor(textures, 0));
+    // ... and the pass onto the first texel of the view (this frame's world clears it again),
+    // where the last pass of a chain draws.
+    RunPass(*material, textures, warm_, Target{0, 0, 1, 1});
+  }
 }
 
 GLuint GlRenderer::TextureFor(TextureStore& store, TextureId id) {
@@ -394,6 +403,9 @@ void GlRenderer::Draw(const DrawList& list, TextureStore& textures, int width, i
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
   }
+  // A resting effect's program is built and run once now, ahead of the frame its ring shows in
+  // (Mesa's software GL makes a program's machine code at its first draw: ~10 ms).
+  WarmRestingPasses(list, textures);
   const bool post = !list.postProcess.empty();
   if (post) {
     Resize(scene_, width, height);

@@ -45,10 +45,10 @@ class GlRenderer {
     std::function<bool(int first, int count, std::uint8_t* out)> readRows;
   };
   /// Does ahead what the first frame would: uploads `streamed` and draws once with the sprite
-  /// program in the states the frame draws it in (onto the window of `windowWidth` ×
-  /// `windowHeight`, a view of `width` × `height`, and into a render texture) (Mesa's software GL builds a
-  /// program's machine code at its first draw). Uses no texture store, so a worker may change
-  /// one meanwhile; what it adds (new glyphs) the first frame uploads.
+  /// program as the frame draws it (onto the window of `windowWidth` × `windowHeight`, a view
+  /// of `width` × `height`): Mesa's software GL builds a program's machine code at its first
+  /// draw. Uses no texture store, so a worker may change one meanwhile; what it adds (new
+  /// glyphs) the first frame uploads.
   void Prepare(const std::vector<StreamedTexture>& streamed, int width, int height, int windowWidth, int windowHeight);
   /// The whole window as the last Draw left it, bars included, RGBA rows from the top; call
   /// it before the swap. False before the first frame.
@@ -67,6 +67,7 @@ class GlRenderer {
   struct PostProgram {
     std::unique_ptr<GlProgram> program;
     bool failed = false;
+    bool warmed = false;  // drawn once while its pass rested
   };
 
   GLuint TextureFor(TextureStore& textures, TextureId id);
@@ -82,6 +83,11 @@ class GlRenderer {
   /// Deletes the GL textures of ids the store released since the last look.
   void FreeReleasedTextures(const TextureStore& store);
   void Resize(Target& t, int width, int height);
+  /// One sprite-program triangle in the corner of the bound target, sampling `texture`.
+  void DrawWarmingTriangle(GLuint texture);
+  /// Builds and draws once the programs of the resting passes not yet drawn (after the first
+  /// frame: a start does not wait for an effect that is not showing).
+  void WarmRestingPasses(const DrawList& list, TextureStore& textures);
   /// Draws into `t` from now on: a render texture whole, the window (fbo 0) inside the view.
   void BindTarget(const Target& t);
   /// Draws the batches of one space into the bound target; the world's pass clears it first.
@@ -95,7 +101,7 @@ class GlRenderer {
   std::vector<GlTexture> textures_;
   Target scene_, ping_;
   Target window_;  // fbo 0: the view on the window
-  Target warm_;    // 1×1, for the draw ahead of the first frame
+  Target warm_;    // 1×1, for the draws that warm a resting pass
   std::map<std::string, PostProgram> postPrograms_;  // by shader source
   std::vector<std::uint8_t> scratch_;  // premultiplied texels on their way to the driver
   static constexpr std::size_t kKeptScratchBytes = 256 * 1024;  // text and small textures reuse it

@@ -80,6 +80,38 @@ TEST_F(Ripple, ShaderGetsAspectCorrectedDropsAndParameters) {
   EXPECT_EQ(camera->postProcess.passes().back().get(), m);
 }
 
+TEST_F(Ripple, PassRestsUntilAnEmitAndAgainOnceItsRingHasLeftTheView) {
+  const auto resting = [&] {
+    const auto& passes = camera->postProcess.passes();
+    for (std::size_t i = 0; i < passes.size(); ++i) {
+      if (passes[i].get() == ripple->material()) return camera->postProcess.resting(i);
+    }
+    ADD_FAILURE() << "the ripple is not on the chain";
+    return false;
+  };
+  EXPECT_TRUE(resting()) << "slots never used draw nothing";
+  // Ripple age runs at 2 per second; the front crosses the view at waveSpeed (1.25 view heights
+  // a second of age) and the profile is flat one unit of age behind it. A 16:9 view's farthest
+  // corner is 1.02 from its centre and 2.04 from a corner.
+  struct Case {
+    Vec2 at;
+    int runningAt, restingAt;  // frames after the emit
+  } cases[] = {{{0.5f, 0.5f}, 50, 60}, {{0, 0}, 75, 85}, {{1, 1}, 75, 85}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.at.x << "," << c.at.y);
+    ripple->Emit(c.at);
+    Frame();
+    EXPECT_FALSE(resting());
+    Frames(c.runningAt - 1);
+    EXPECT_FALSE(resting());
+    Frames(c.restingAt - c.runningAt);
+    EXPECT_TRUE(resting());
+  }
+  ripple->waveSpeed = 0;  // no front: never sure the picture is left alone
+  Frame();
+  EXPECT_FALSE(resting());
+}
+
 TEST(RippleProfile, BakedTextureFollowsTheWaveform) {
   const auto alpha = RippleEffect::BakeWaveform(RippleEffect::DefaultWaveform());
   EXPECT_EQ(alpha[0], 128);                                      // 0.5 at the start

@@ -49,6 +49,36 @@ TEST_F(PostProcessing, MaterialUniformsSurviveAHeadlessFrame) {
   EXPECT_TRUE(list.postProcess.empty());
 }
 
+TEST_F(PostProcessing, RestingPassesStayOnTheChainButOutOfTheFramesPasses) {
+  std::vector<std::shared_ptr<Material>> m;
+  for (const char* name : {"a", "b", "c"}) {
+    m.push_back(std::make_shared<Material>(name, "#version 300 es\nvoid main() {}\n"));
+    camera->postProcess.Add(m.back());
+  }
+  camera->postProcess.SetResting(m[1].get(), true);
+  camera->postProcess.Remove(m[0].get());  // the flags move with their passes
+  ASSERT_EQ(camera->postProcess.passes().size(), 2u);
+  EXPECT_TRUE(camera->postProcess.resting(0));
+  EXPECT_FALSE(camera->postProcess.resting(1));
+  camera->postProcess.Add(m[0]);
+  EXPECT_FALSE(camera->postProcess.resting(2)) << "a pass added runs";
+
+  Render();
+  ASSERT_EQ(list.postProcess.size(), 2u);
+  EXPECT_EQ(list.postProcess[0].get(), m[2].get());
+  EXPECT_EQ(list.postProcess[1].get(), m[0].get());
+  ASSERT_EQ(list.restingPostProcess.size(), 1u);
+  EXPECT_EQ(list.restingPostProcess[0].get(), m[1].get());
+  // The dump lists the whole chain, resting or not.
+  const FieldInfo* field = TypeRegistry::Get().Find("Camera")->FindField("postProcess");
+  EXPECT_EQ(field->write(*camera).size(), 3u);
+
+  camera->postProcess.SetResting(m[1].get(), false);
+  Render();
+  EXPECT_EQ(list.postProcess.size(), 3u);
+  EXPECT_TRUE(list.restingPostProcess.empty());
+}
+
 TEST_F(PostProcessing, TextureVersionsGrowAndReleasedIdsAreReused) {
   const TextureId id = textures.Create("runtime", 1, 1, {1, 2, 3, 4});
   const auto v0 = textures.Get(id)->version;

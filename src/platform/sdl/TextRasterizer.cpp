@@ -13,6 +13,10 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/scene/Assets.h"
 #include "platform/core/Log.h"
@@ -42,6 +46,10 @@ struct TextRasterizer::Impl {
   // held its tables, its shaper and a cache of rendered glyphs each (about a megabyte a size).
   TTF_Font* font = nullptr;
   int fontSize = 0;
+  // The font file mapped into memory while the face is open: FreeType reads its tables and
+  // glyph outlines from there, not through a seek and a read call each (a tenth of a start).
+  void* mapped = nullptr;
+  std::size_t mappedBytes = 0;
   std::uint64_t onDemand = 0;  // glyphs RenderGlyph rasterized itself
 
   // Prefetching: glyphs asked for, taken from the back, and the ones made, by KeyOf.
@@ -83,6 +91,30 @@ struct TextRasterizer::Impl {
     if (font) TTF_CloseFont(font);
     font = nullptr;
     fontSize = 0;
+    if (mapped) munmap(mapped, mappedBytes);
+    mapped = nullptr;
+    mappedBytes = 0;
+  }
+
+  // The face from the mapped file, or read through the file itself where it cannot be mapped.
+  TTF_Font* Open(int size) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0) {
+      void* at = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+      if (at != MAP_FAILED) {
+        mapped = at;
+        mappedBytes = static_cast<std::size_t>(st.st_size);
+      }
+    }
+    if (fd >= 0) ::close(fd);  // the mapping stays
+    if (mapped) {
+      if (TTF_Font* f = TTF_OpenFontRW(SDL_RWFromConstMem(mapped, static_cast<int>(mappedBytes)), 1, size)) return f;
+      munmap(mapped, mappedBytes);
+      mapped = nullptr;
+      mappedBytes = 0;
+    }
+    return TTF_OpenFont(file.string().c_str(), size);
   }
 
   // The font at a size, opened when it is not (never by the worker: `open` false). The mutex is held.
@@ -98,7 +130,7 @@ struct TextRasterizer::Impl {
         initialised = true;
       }
       if (file.empty()) file = Locate();
-      font = file.empty() ? nullptr : TTF_OpenFont(file.string().c_str(), size);
+      font = file.empty() ? nullptr : Open(size);
       if (!font) {
         if (!warned) Log::Error("text: no font found (looked for assets/fonts/game.ttf and the DejaVu fonts)");
         warned = true;

@@ -51,3 +51,9 @@ set_tests_properties(audio_windowed_game PROPERTIES LABELS "gui;audio" TIMEOUT 3
 add_test(NAME gui_window_start
   COMMAND ${TETHER_OWN_DISPLAY} ${CMAKE_CURRENT_SOURCE_DIR}/gui/run_window_start_test.sh $<TARGET_FILE:tetherline>)
 set_tests_properties(gui_window_start PROPERTIES LABELS gui TIMEOUT 300)
+
+# The dash's ripple drawn by the shipped shader in a window: rings bend the picture, and once
+# they are gone the pass rests and leaves no trace.
+add_test(NAME gui_ripple
+  COMMAND ${TETHER_OWN_DISPLAY} ${CMAKE_CURRENT_SOURCE_DIR}/gui/run_ripple_test.sh $<TARGET_FILE:tetherline> ${CMAKE_CURRENT_SOURCE_DIR}/gui)
+set_tests_properties(gui_ripple PROPERTIES LABELS gui TIMEOUT 300)

@@ -65,4 +65,5 @@ def main():
     print(json.dumps({"width": w, "height": h, "colours": len(colours), "regionMean": mean}))
 
 
-main()
+if __name__ == "__main__":
+    main()

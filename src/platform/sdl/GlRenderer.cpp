@@ -200,10 +200,11 @@ void GlRenderer::WarmRestingPasses(const DrawList& list, TextureStore& textures)
     PostProgram& p = postPrograms_[material->shaderSource()];
     if (p.warmed) continue;
     p.warmed = true;
-    // The world into a render texture, as it draws under an effect ...
+    // The world into a render texture, as it draws under an effect (sampling what its batches
+    // sample: the driver's code depends on the texture's filtering too) ...
     Resize(warm_, 1, 1);
     BindTarget(warm_);
-    DrawWarmingTriangle(TextureFor(textures, 0));
+    DrawWarmingTriangle(TextureFor(textures, list.batches().empty() ? 0 : list.batches().front().texture));
     // ... and the pass onto the first texel of the view (this frame's world clears it again),
     // where the last pass of a chain draws.
     RunPass(*material, textures, warm_, Target{0, 0, 1, 1});

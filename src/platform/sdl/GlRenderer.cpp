@@ -61,7 +61,7 @@ GlRenderer::~GlRenderer() {
   for (auto& t : textures_) {
     if (t.id) glDeleteTextures(1, &t.id);
   }
-  for (Target* t : {&scene_, &ping_, &warm_}) {
+  for (Target* t : {&scene_, &ping_}) {
     if (t->fbo) glDeleteFramebuffers(1, &t->fbo);
     if (t->texture) glDeleteTextures(1, &t->texture);
   }
@@ -194,20 +194,21 @@ void GlRenderer::DrawWarmingTriangle(GLuint texture) {
   glDisable(GL_BLEND);
 }
 
-void GlRenderer::WarmRestingPasses(const DrawList& list, TextureStore& textures) {
+void GlRenderer::WarmRestingPasses(const DrawList& list, TextureStore& textures, int width, int height) {
   if (!drewOnce_ || list.restingPostProcess.empty()) return;  // the first frame goes out first
   for (const auto& material : list.restingPostProcess) {
     PostProgram& p = postPrograms_[material->shaderSource()];
     if (p.warmed) continue;
     p.warmed = true;
-    // The world into a render texture, as it draws under an effect (sampling what its batches
-    // sample: the driver's code depends on the texture's filtering too) ...
-    Resize(warm_, 1, 1);
-    BindTarget(warm_);
+    // Exactly as a frame with the effect draws, for the driver's code depends on the formats,
+    // sizes and filtering involved: the world into the picture's render texture (made now, and
+    // kept for that frame), with the texture its batches sample ...
+    Resize(scene_, width, height);
+    BindTarget(scene_);
     DrawWarmingTriangle(TextureFor(textures, list.batches().empty() ? 0 : list.batches().front().texture));
-    // ... and the pass onto the first texel of the view (this frame's world clears it again),
-    // where the last pass of a chain draws.
-    RunPass(*material, textures, warm_, Target{0, 0, 1, 1});
+    // ... and the pass from it onto the first texel of the view (this frame's world clears it
+    // again), where the last pass of a chain draws.
+    RunPass(*material, textures, scene_, Target{0, 0, 1, 1});
   }
 }
 
@@ -406,7 +407,7 @@ void GlRenderer::Draw(const DrawList& list, TextureStore& textures, int width, i
   }
   // A resting effect's program is built and run once now, ahead of the frame its ring shows in
   // (Mesa's software GL makes a program's machine code at its first draw: ~10 ms).
-  WarmRestingPasses(list, textures);
+  WarmRestingPasses(list, textures, width, height);
   const bool post = !list.postProcess.empty();
   if (post) {
     Resize(scene_, width, height);

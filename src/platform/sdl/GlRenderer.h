@@ -85,9 +85,10 @@ class GlRenderer {
   void Resize(Target& t, int width, int height);
   /// One sprite-program triangle in the corner of the bound target, sampling `texture`.
   void DrawWarmingTriangle(GLuint texture);
-  /// Builds and draws once the programs of the resting passes not yet drawn (after the first
-  /// frame: a start does not wait for an effect that is not showing).
-  void WarmRestingPasses(const DrawList& list, TextureStore& textures);
+  /// Builds and draws once the programs of the resting passes not yet drawn, in a view of
+  /// `width` × `height` (after the first frame: a start does not wait for an effect that is
+  /// not showing).
+  void WarmRestingPasses(const DrawList& list, TextureStore& textures, int width, int height);
   /// Draws into `t` from now on: a render texture whole, the window (fbo 0) inside the view.
   void BindTarget(const Target& t);
   /// Draws the batches of one space into the bound target; the world's pass clears it first.
@@ -101,7 +102,6 @@ class GlRenderer {
   std::vector<GlTexture> textures_;
   Target scene_, ping_;
   Target window_;  // fbo 0: the view on the window
-  Target warm_;    // 1×1, for the draws that warm a resting pass
   std::map<std::string, PostProgram> postPrograms_;  // by shader source
   std::vector<std::uint8_t> scratch_;  // premultiplied texels on their way to the driver
   static constexpr std::size_t kKeptScratchBytes = 256 * 1024;  // text and small textures reuse it

@@ -11,12 +11,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 if [[ -z "${DISPLAY:-}" ]]; then echo "no DISPLAY: run under xvfb-run (scripts/test.sh does)"; exit 1; fi
 
-mkdir -p "$work/still" "$work/rings"
-echo '{"reducedMotion": 1}' >"$work/still/prefs.json"
 pids=()
 for kind in rings still; do
   for frame in 930 1000; do
-    mkdir -p "$work/$kind-$frame" && cp -r "$work/$kind/." "$work/$kind-$frame/"
+    mkdir -p "$work/$kind-$frame"
+    [[ $kind == still ]] && echo '{"reducedMotion": 1}' >"$work/$kind-$frame/prefs.json"
     # Each on an X server of its own: a window without the focus pauses its level.
     "$here/own_display.sh" "$bin" --scene level05 --autopilot --seed 5 --window 480x270 --data-dir "$work/$kind-$frame" \
       --frames $((frame + 1)) --at-frame "$frame" --screenshot "$work/$kind-$frame.png" \

@@ -201,8 +201,8 @@ void GlRenderer::WarmRestingPasses(const DrawList& list, TextureStore& textures,
     if (p.warmed) continue;
     p.warmed = true;
     // Exactly as a frame with the effect draws, for the driver's code depends on the formats,
-    // sizes and filtering involved: the world into the picture's render texture (made now, and
-    // kept for that frame), with the texture its batches sample ...
+    // sizes and filtering involved: the world into the picture's render texture (made now and
+    // kept, so the first frame with rings makes nothing), with the texture its batches sample ...
     Resize(scene_, width, height);
     BindTarget(scene_);
     DrawWarmingTriangle(TextureFor(textures, list.batches().empty() ? 0 : list.batches().front().texture));

@@ -41,9 +41,9 @@ std::string EarlierDataDirectory() {
   return "tetherline-data";
 }
 
-// Where the game keeps what it can make again (the painted sprite atlas, the rendered sounds)
-// between starts: the user's cache directory. Nothing there is needed: a missing or stale file
-// is made afresh. Empty without a home.
+// Where the game keeps what it can make again between starts (the painted sprite atlas, the
+// rendered sounds, the GPU's linked programs): the user's cache directory. Nothing there is
+// needed: a missing or stale file is made afresh. Empty without a home.
 fs::path CacheDirectory() {
   if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return fs::path(xdg) / "tetherline";
   if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".cache/tetherline";
@@ -174,6 +174,7 @@ int Run(const CommandLine& options, const char* argv0) {
   po.fullscreen = options.fullscreen;
   po.headlessFrameSeconds = options.dt;
   po.safeArea = options.safeArea;
+  po.cacheDir = cache;
   std::unique_ptr<Platform> platform;
   if (options.headless) {
     po.width = options.windowSize ? options.windowSize->first : 1920;

@@ -57,6 +57,25 @@ struct Trace {
   }
 };
 
+struct Memory {
+  double residentMiB = 0, peakMiB = 0;
+};
+
+// The resident set now and at its highest so far, from /proc/self/status.
+Memory ResidentMemory() {
+  Memory m;
+  if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f)) {
+      long kib = 0;
+      if (std::sscanf(line, "VmHWM: %ld", &kib) == 1) m.peakMiB = static_cast<double>(kib) / 1024.0;
+      if (std::sscanf(line, "VmRSS: %ld", &kib) == 1) m.residentMiB = static_cast<double>(kib) / 1024.0;
+    }
+    std::fclose(f);
+  }
+  return m;
+}
+
 Trace& TheTrace() {
   static Trace trace;
   return trace;
@@ -72,8 +91,9 @@ bool StartupTrace::enabled() { return TheTrace().on; }
 void StartupTrace::Mark(std::string_view step) {
   Trace& t = TheTrace();
   if (!t.on) return;
-  std::fprintf(stderr, "start-up %7.1f ms  %.*s\n", (Now(CLOCK_BOOTTIME) - t.origin) * 1e3,
-               static_cast<int>(step.size()), step.data());
+  const Memory m = ResidentMemory();
+  std::fprintf(stderr, "start-up %7.1f ms  %5.1f MiB (peak %5.1f)  %.*s\n", (Now(CLOCK_BOOTTIME) - t.origin) * 1e3,
+               m.residentMiB, m.peakMiB, static_cast<int>(step.size()), step.data());
 }
 
 void StartupTrace::MarkFirstFrame(std::string_view step) {

@@ -71,9 +71,14 @@ GlRenderer::~GlRenderer() {
   glDeleteVertexArrays(1, &emptyVao_);
 }
 
-bool GlRenderer::Init(bool desktopGl, std::string& error) {
+bool GlRenderer::Init(bool desktopGl, std::string& error, ProgramBinaryCache binaries) {
   desktop_ = desktopGl;
-  if (!sprite_.Build(kSpriteVertex, kSpriteFragment, desktop_, error)) return false;
+  binaries_ = std::move(binaries);
+  for (GLenum name : {GL_VENDOR, GL_RENDERER, GL_VERSION, GL_SHADING_LANGUAGE_VERSION}) {
+    const auto* text = reinterpret_cast<const char*>(glGetString(name));
+    driver_.append(text ? text : "").append(1, '\n');
+  }
+  if (!sprite_.Build(kSpriteVertex, kSpriteFragment, desktop_, error, &binaries_, driver_)) return false;
   glGenVertexArrays(1, &vao_);
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &vbo_);
@@ -329,7 +334,7 @@ GlProgram& GlRenderer::ProgramFor(const Material& material) {
     p.program = std::make_unique<GlProgram>();
     std::string error;
     if (material.shaderSource().empty() ||
-        !p.program->Build(kFullScreenVertex, material.shaderSource(), desktop_, error)) {
+        !p.program->Build(kFullScreenVertex, material.shaderSource(), desktop_, error, &binaries_, driver_)) {
       // A broken effect must not blank the game: its pass copies the picture.
       Log::Error("shader \"" + material.shaderName() + "\" does not build: " + error);
       p.failed = true;
@@ -339,7 +344,7 @@ GlProgram& GlRenderer::ProgramFor(const Material& material) {
   if (!copy_.valid()) {
     std::string error;
     // Built on the first need only: no frame of a working effect draws with it.
-    if (!copy_.Build(kFullScreenVertex, kCopyFragment, desktop_, error)) Log::Error("the copy shader: " + error);
+    if (!copy_.Build(kFullScreenVertex, kCopyFragment, desktop_, error, &binaries_, driver_)) Log::Error("the copy shader: " + error);
   }
   return copy_;
 }

@@ -14,6 +14,7 @@
 
 #include "platform/render/DrawList.h"
 #include "platform/sdl/GlProgram.h"
+#include "platform/system/ProgramBinaryCache.h"
 
 namespace tether {
 
@@ -28,8 +29,11 @@ class GlRenderer {
   GlRenderer& operator=(const GlRenderer&) = delete;
   ~GlRenderer();
 
-  /// Needs a current context; false (with `error`) when the built-in shaders fail.
-  bool Init(bool desktopGl, std::string& error);
+  /// Needs a current context; false (with `error`) when the built-in shaders fail. Programs
+  /// are kept in `binaries` for the next start, and taken from there when the driver is the same.
+  bool Init(bool desktopGl, std::string& error, ProgramBinaryCache binaries = ProgramBinaryCache());
+  /// Whether the sprite program came from the cache of binaries.
+  bool programsFromCache() const { return sprite_.fromCache(); }
   /// Draws into a view of `width`×`height` pixels whose top-left corner sits at `viewX`,
   /// `viewY` of a window of `windowWidth`×`windowHeight`; the bars around it are black.
   /// GPU-only textures give their texels to the upload (TextureStore::TakePixels).
@@ -97,6 +101,8 @@ class GlRenderer {
   GlProgram& ProgramFor(const Material& material);
 
   bool desktop_ = false;
+  ProgramBinaryCache binaries_;
+  std::string driver_;  // vendor, renderer and version: whose binaries the cache holds
   GlProgram sprite_, copy_;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, emptyVao_ = 0;
   std::vector<GlTexture> textures_;

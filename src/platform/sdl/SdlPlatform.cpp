@@ -75,8 +75,12 @@ class SdlPlatform final : public Platform {
     vsync_ = SDL_GL_SetSwapInterval(1) == 0;
     StartupTrace::Mark("window and GL context made");
     renderer_ = std::make_unique<GlRenderer>();
-    if (!renderer_->Init(desktop_, error)) return false;
-    StartupTrace::Mark("renderer ready (shaders built)");
+    if (!renderer_->Init(desktop_, error,
+                         ProgramBinaryCache(options.cacheDir.empty() ? options.cacheDir : options.cacheDir / "programs"))) {
+      return false;
+    }
+    StartupTrace::Mark(renderer_->programsFromCache() ? "renderer ready (programs from the cache)"
+                                                      : "renderer ready (programs compiled)");
     Log::Info(std::string("graphics: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
               (vsync_ ? ", vsync" : ", no vsync"));
     UpdateSize();

@@ -33,6 +33,9 @@ struct PlatformOptions {
   /// none of their own; this tries a phone's notch and corners.
   std::array<float, 4> safeArea{0, 0, 0, 0};
   double headlessFrameSeconds = 1.0 / 60.0;
+  /// Where the backend may keep what it can make again between starts (the GPU's linked
+  /// programs); empty: nothing is kept.
+  std::filesystem::path cacheDir;
 };
 
 class Platform {

@@ -15,6 +15,23 @@ void QuadIndices(std::uint32_t* out, std::uint32_t first) {
   out[4] = first + 2;
   out[5] = first + 3;
 }
+
+// The slots a quad of `texture` drawn with `material` fills: a glyph's texture is the ink.
+struct Slots {
+  TextureId colour, ink;
+};
+Slots SlotsOf(TextureId texture, MaterialId material) {
+  return material == kInk ? Slots{kNoTexture, texture} : Slots{texture, kNoTexture};
+}
+
+// What a vertex tells the shader about how it draws.
+void MarkVertices(DrawVertex* v, std::size_t count, MaterialId material) {
+  const std::uint8_t additive = material == kAdditive ? 1 : 0, ink = material == kInk ? 1 : 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    v[i].additive = additive;
+    v[i].ink = ink;
+  }
+}
 }  // namespace
 
 DrawList::DrawList() {
@@ -44,13 +61,15 @@ std::uint32_t DrawList::PackColor(Color c) {
   return PackChannel(c.r) | PackChannel(c.g) << 8 | PackChannel(c.b) << 16 | PackChannel(c.a) << 24;
 }
 
-DrawBatch& DrawList::BatchFor(DrawSpace space, int sortLayer, int sortOrder, TextureId texture) {
-  // Consecutive submissions with the same state share a batch; that is the common case for a
-  // sorted walk over sprites of one atlas.
+DrawBatch& DrawList::BatchFor(DrawSpace space, int sortLayer, int sortOrder, TextureId texture, MaterialId material) {
+  const Slots slots = SlotsOf(texture, material);
+  // Consecutive submissions with the same place and textures that fit share a batch; that is
+  // the common case for a sorted walk over sprites of one atlas and the text over them.
   if (!batches_.empty()) {
     DrawBatch& last = batches_.back();
     if (last.space == space && last.sortLayer == sortLayer && last.sortOrder == sortOrder &&
-        last.texture == texture) {
+        last.Takes(slots.colour, slots.ink)) {
+      last.Join(slots.colour, slots.ink);
       return last;
     }
   }
@@ -59,7 +78,8 @@ DrawBatch& DrawList::BatchFor(DrawSpace space, int sortLayer, int sortOrder, Tex
   b.sortLayer = sortLayer;
   b.sortOrder = sortOrder;
   b.sequence = sequence_++;
-  b.texture = texture;
+  b.texture = slots.colour;
+  b.ink = slots.ink;
   batches_.push_back(b);
   // Keep the per-batch index vectors (and their capacity) from frame to frame.
   if (pendingIndices_.size() < batches_.size()) pendingIndices_.emplace_back().reserve(2048);
@@ -75,14 +95,14 @@ void DrawList::AddQuad(DrawSpace space, int sortLayer, int sortOrder, TextureId 
 void DrawList::AddQuad(DrawSpace space, int sortLayer, int sortOrder, TextureId texture, const Vec2 corners[4],
                        const Vec2 uvs[4], std::uint32_t rgba, MaterialId material) {
   if (finished_) return;  // the batches are final until Clear(); see Finish()
-  BatchFor(space, sortLayer, sortOrder, texture);
+  BatchFor(space, sortLayer, sortOrder, texture, material);
   auto& idx = pendingIndices_[batches_.size() - 1];
   const std::size_t first = vertices_.size(), at = idx.size();
-  const float additive = material == kAdditive ? 1.0f : 0.0f;
+  const std::uint8_t additive = material == kAdditive ? 1 : 0, ink = material == kInk ? 1 : 0;
   // Grown once a quad, then written in place (push_back would check the room for every vertex).
   vertices_.resize(first + 4);
   DrawVertex* v = vertices_.data() + first;
-  for (int i = 0; i < 4; ++i) v[i] = {corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, rgba, additive};
+  for (int i = 0; i < 4; ++i) v[i] = {corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, rgba, additive, ink};
   idx.resize(at + 6);
   QuadIndices(idx.data() + at, static_cast<std::uint32_t>(first));
 }
@@ -90,9 +110,8 @@ void DrawList::AddQuad(DrawSpace space, int sortLayer, int sortOrder, TextureId 
 void DrawList::EndQuads(DrawSpace space, int sortLayer, int sortOrder, TextureId texture, std::size_t firstVertex,
                         std::size_t quads, MaterialId material) {
   if (quads == 0) return;  // no batch for nothing: the next quads may still join the last one
-  BatchFor(space, sortLayer, sortOrder, texture);
-  const float additive = material == kAdditive ? 1.0f : 0.0f;
-  for (std::size_t i = firstVertex; i < vertices_.size(); ++i) vertices_[i].additive = additive;
+  BatchFor(space, sortLayer, sortOrder, texture, material);
+  MarkVertices(vertices_.data() + firstVertex, vertices_.size() - firstVertex, material);
   auto& idx = pendingIndices_[batches_.size() - 1];
   const std::size_t at = idx.size();
   idx.resize(at + 6 * quads);
@@ -134,12 +153,11 @@ void DrawList::AddMesh(DrawSpace space, int sortLayer, int sortOrder, TextureId 
                        const std::vector<DrawVertex>& vertices, const std::vector<std::uint32_t>& indices,
                        MaterialId material) {
   if (finished_ || vertices.empty() || indices.size() < 3) return;
-  BatchFor(space, sortLayer, sortOrder, texture);
+  BatchFor(space, sortLayer, sortOrder, texture, material);
   auto& idx = pendingIndices_[batches_.size() - 1];
   const auto base = static_cast<std::uint32_t>(vertices_.size());
   vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
-  const float additive = material == kAdditive ? 1.0f : 0.0f;
-  for (std::size_t i = base; i < vertices_.size(); ++i) vertices_[i].additive = additive;
+  MarkVertices(vertices_.data() + base, vertices.size(), material);
   const std::size_t whole = indices.size() - indices.size() % 3;
   for (std::size_t i = 0; i < whole; ++i) {
     if (indices[i] < vertices.size()) {
@@ -174,8 +192,9 @@ void DrawList::Finish() {
     const DrawBatch& b = batches_[i];
     const auto& idx = pendingIndices_[i];
     if (idx.empty()) continue;
-    // Neighbours in draw order with the same state draw in one call without changing the picture.
-    if (!merged.empty() && merged.back().space == b.space && merged.back().texture == b.texture) {
+    // Neighbours in draw order whose textures fit draw in one call without changing the picture.
+    if (!merged.empty() && merged.back().space == b.space && merged.back().Takes(b.texture, b.ink)) {
+      merged.back().Join(b.texture, b.ink);
       merged.back().indexCount += static_cast<std::uint32_t>(idx.size());
     } else {
       DrawBatch m = b;

@@ -17,11 +17,17 @@ class Material;
 
 /// Index into the TextureStore; 0 is a 1×1 white texture.
 using TextureId = std::uint32_t;
-/// How a quad or mesh blends onto the picture: kAlphaBlend (0, normal sprites) or kAdditive
-/// (glows). Its vertices carry it, so glows and sprites of one texture draw in one call.
+/// How a quad or mesh draws onto the picture: kAlphaBlend (0, normal sprites), kAdditive
+/// (glows), or kInk: a glyph, white ink whose coverage is the red channel of its texture (an
+/// 8-bit texture, TextureOptions::ink), covering as kAlphaBlend does. Its vertices carry it, so
+/// glows, sprites and the text over them draw in one call: a batch samples one colour texture
+/// and one ink texture.
 using MaterialId = std::uint32_t;
 inline constexpr MaterialId kAlphaBlend = 0;
 inline constexpr MaterialId kAdditive = 1;
+inline constexpr MaterialId kInk = 2;
+/// A batch's texture slot that none of its quads uses (yet).
+inline constexpr TextureId kNoTexture = ~TextureId{0};
 
 enum class DrawSpace : std::uint8_t {
   World,   ///< world units, through the camera
@@ -32,17 +38,31 @@ struct DrawVertex {
   float x, y;         ///< world units or screen pixels
   float u, v;         ///< texture coordinates, 0..1 (may exceed 1 on wrapping textures), v down
   std::uint32_t rgba; ///< vertex colour, 8 bits per channel, r in the low byte
-  float additive = 0; ///< 1: the light adds to the picture (kAdditive), 0: it covers it
+  std::uint8_t additive = 0;  ///< 1: the light adds to the picture (kAdditive), 0: it covers it
+  std::uint8_t ink = 0;       ///< 1: the batch's ink texture gives its coverage (kInk)
+  std::uint8_t unused[2] = {0, 0};
 };
 
-/// A run of triangles that share a texture and a place in the sort.
+/// A run of triangles that share their textures and a place in the sort.
 struct DrawBatch {
   DrawSpace space = DrawSpace::World;
   int sortLayer = 0;        ///< sorting layer (background < default < foreground)
   int sortOrder = 0;        ///< order within the layer
   std::uint32_t sequence = 0;  ///< submission order, breaks ties
-  TextureId texture = 0;
+  TextureId texture = 0;           ///< what its quads sample (kNoTexture: only glyphs)
+  TextureId ink = kNoTexture;      ///< what its glyphs (kInk) sample; kNoTexture: none
   std::uint32_t firstIndex = 0, indexCount = 0;
+
+  /// Whether quads that sample `colour` and `inkTexture` may join it: no slot would hold two.
+  bool Takes(TextureId colour, TextureId inkTexture) const {
+    return (texture == colour || texture == kNoTexture || colour == kNoTexture) &&
+           (ink == inkTexture || ink == kNoTexture || inkTexture == kNoTexture);
+  }
+  /// Fills the slots that were free.
+  void Join(TextureId colour, TextureId inkTexture) {
+    if (texture == kNoTexture) texture = colour;
+    if (ink == kNoTexture) ink = inkTexture;
+  }
 };
 
 /// The world rectangle the camera shows and what fills the picture before anything is drawn.
@@ -77,7 +97,7 @@ class DrawList {
                const std::vector<std::uint32_t>& indices, MaterialId material = 0);
 
   /// Up to `most` quads of one state written in place: `write(DrawVertex* out)` fills four vertices
-  /// a quad (in AddQuad's corner order, `additive` left to the list) and returns how many quads it
+  /// a quad (in AddQuad's corner order, `additive` and `ink` left to the list) and returns how many quads it
   /// wrote. For renderers of many small quads (particles), which skip AddQuad's per-quad checks.
   template <class Write>
   void AddQuads(DrawSpace space, int sortLayer, int sortOrder, TextureId texture, std::size_t most, MaterialId material,
@@ -120,7 +140,7 @@ class DrawList {
  private:
   void EndQuads(DrawSpace space, int sortLayer, int sortOrder, TextureId texture, std::size_t firstVertex,
                 std::size_t quads, MaterialId material);
-  DrawBatch& BatchFor(DrawSpace space, int sortLayer, int sortOrder, TextureId texture);
+  DrawBatch& BatchFor(DrawSpace space, int sortLayer, int sortOrder, TextureId texture, MaterialId material);
   std::vector<DrawVertex> vertices_;
   std::vector<std::uint32_t> indices_;
   std::vector<DrawBatch> batches_;

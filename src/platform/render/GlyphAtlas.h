@@ -1,7 +1,7 @@
 #pragma once
-// The interface's glyphs, each rasterized once per pixel size and packed into texture pages:
-// first a band of the sprite atlas that the procedural art leaves free (so text batches with the
-// images around it), then pages of its own when that is full. A string is laid out as one quad
+// The interface's glyphs, each rasterized once per pixel size and packed into texture pages of
+// 8-bit ink: first the page the procedural art makes beside its atlas (a batch samples both, so
+// text draws in the same call as the images around it), then pages of its own when that is full. A string is laid out as one quad
 // per glyph, placed exactly where the rasterizer's whole-string picture has it, lines broken
 // and aligned the same way.
 //

@@ -360,8 +360,7 @@ struct Placed {
 struct AtlasLayout {
   std::vector<Placed> places;
   std::vector<std::size_t> cellOf;  // the cell of each place
-  int height = 0;                   // texels: the cells, a gap, the glyphs' band
-  int bandTop = 0;
+  int height = 0;                   // texels: as tall as the cells
 };
 
 // The cells packed in the given order: each takes its gap on its right and below (the last
@@ -380,8 +379,7 @@ AtlasLayout LayOut(const std::vector<Cell>& cells, const std::vector<std::size_t
     layout.cellOf.push_back(i);
     cellRows = std::max(cellRows, y + cell.height);
   }
-  layout.bandTop = cellRows + kGap;
-  layout.height = layout.bandTop + ProceduralArt::kGlyphBand;
+  layout.height = cellRows;
   return layout;
 }
 
@@ -459,7 +457,7 @@ std::string ProceduralArt::CacheKey() {
 void ProceduralArt::Generate(TextureStore& store, const std::filesystem::path& cache) {
   const std::vector<Cell> cells = Cells();
   const AtlasLayout layout = LayOut(cells);
-  const AtlasCache::Shape shape{kAtlasWidth, layout.height, layout.bandTop};
+  const AtlasCache::Shape shape{kAtlasWidth, layout.height, layout.height};
   const std::string key = cache.empty() ? std::string() : CacheKey();
   constexpr TextureOptions kOptions{false, true, true, true};
   TextureId id = 0;
@@ -482,7 +480,14 @@ void ProceduralArt::Generate(TextureStore& store, const std::filesystem::path& c
   }
   // A later backend (a new context), or one that finds the cache gone bad, has them painted again.
   store.SetRepaint(id, [layout] { return PaintAtlas(Cells(), layout); });
-  store.glyphs().AddRegion(id, 0, layout.bandTop, kAtlasWidth, kGlyphBand);
+  // The glyphs' first page: 8-bit ink, transparent until the glyph atlas patches cells into it.
+  constexpr TextureOptions kInkOptions{false, true, true, true, true};
+  const TextureId glyphs = store.CreateStreamed("glyphs", kAtlasWidth, kGlyphHeight, kInkOptions,
+                                                [](int, int count, std::uint8_t* out) {
+                                                  std::fill_n(out, static_cast<std::size_t>(count) * kAtlasWidth, 0);
+                                                  return true;
+                                                });
+  store.glyphs().AddRegion(glyphs, 0, 0, kAtlasWidth, kGlyphHeight);
   const float du = 1.0f / kAtlasWidth, dv = 1.0f / static_cast<float>(layout.height);
   for (const Placed& p : layout.places) {
     // Half a texel in from the cell border: bilinear samples stay inside the cell.

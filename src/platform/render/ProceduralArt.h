@@ -1,7 +1,8 @@
 #pragma once
 // The game's look, drawn in code at start: named sprite shapes packed tightly into one atlas
-// texture ("sprites"), so that a level frame is a handful of draw calls. Its bottom band holds
-// the glyphs of the interface's text.
+// texture ("sprites"), so that a level frame is a handful of draw calls. Beside it, the first
+// page of the interface's glyphs ("glyphs"): 8-bit ink, which a batch samples beside the
+// atlas, so text draws in the same call as the images around it.
 //
 // Style: clean silhouettes on a warm dusk sky. Shapes are white (tint them with the renderer's
 // colour) with soft inner shading, except the few that carry their own colours (sky, sun, coin,
@@ -49,11 +50,12 @@ class ProceduralArt {
   /// What made a cache that Generate trusts: the build-ids of the painter and of the maths
   /// library it calls; empty when the painter has none (then nothing is cached).
   static std::string CacheKey();
-  /// Atlas width in texels; its height is what the packed cells and the glyphs' band need.
+  /// Atlas width in texels (the glyphs' page is as wide); its height is what the packed cells need.
   static constexpr int kAtlasWidth = 2048;
-  /// Rows at the bottom of the atlas that the cells leave to the interface's glyphs.
-  static constexpr int kGlyphBand = 640;
-  /// Transparent texels between cells (and between the cells and the glyphs' band).
+  /// Rows of the glyphs' page (1.25 MiB): room for a whole game's text with a 1080-pixel-high
+  /// window (a 720-pixel one fills under a third of it); more glyphs go to pages of their own.
+  static constexpr int kGlyphHeight = 640;
+  /// Transparent texels between cells.
   static constexpr int kGap = 4;
 };
 

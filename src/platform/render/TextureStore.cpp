@@ -54,9 +54,9 @@ TextureId TextureStore::Create(std::string name, int width, int height, std::vec
   t.name = std::move(name);
   t.width = width > 0 ? width : 1;
   t.height = height > 0 ? height : 1;
-  pixels.resize(static_cast<std::size_t>(t.width) * t.height * 4, 0);
-  t.pixels = std::move(pixels);
   t.options = options;
+  pixels.resize(static_cast<std::size_t>(t.width) * t.height * t.bytesPerTexel(), 0);
+  t.pixels = std::move(pixels);
   return Add(std::move(t));
 }
 
@@ -102,8 +102,11 @@ TextureId TextureStore::CreateAlpha(std::string name, int width, int height, con
 
 bool TextureStore::Update(TextureId id, int width, int height, std::vector<std::uint8_t> pixels) {
   if (id == 0 || id >= textures_.size() || textures_[id].version == 0) return false;
-  if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * height * 4) return false;
   Texture& t = textures_[id];
+  if (width <= 0 || height <= 0 ||
+      pixels.size() != static_cast<std::size_t>(width) * height * static_cast<std::size_t>(t.bytesPerTexel())) {
+    return false;
+  }
   t.width = width;
   t.height = height;
   t.pixels = std::move(pixels);
@@ -140,6 +143,7 @@ bool TextureStore::AddPatch(TextureId id, int x, int y, int width, int height, s
   if (width <= 0 || height <= 0 || x < 0 || y < 0 || width > t.width - x || height > t.height - y) return false;
   const std::size_t texels = static_cast<std::size_t>(width);
   if (pixels.size() != texels * static_cast<std::size_t>(height) * (ink ? 1 : 4)) return false;
+  if (t.options.ink && !ink) return false;  // colour has no place in one channel of coverage
   TexturePatch p;
   p.x = x;
   p.y = y;
@@ -147,7 +151,13 @@ bool TextureStore::AddPatch(TextureId id, int x, int y, int width, int height, s
   p.height = height;
   p.pixels = std::move(pixels);
   p.ink = ink;
-  if (!t.pixels.empty()) {
+  if (!t.pixels.empty() && t.options.ink) {
+    for (int r = 0; r < height; ++r) {
+      const std::size_t at =
+          static_cast<std::size_t>(y + r) * static_cast<std::size_t>(t.width) + static_cast<std::size_t>(x);
+      std::copy_n(p.pixels.data() + texels * static_cast<std::size_t>(r), texels, &t.pixels[at]);
+    }
+  } else if (!t.pixels.empty()) {
     const std::size_t row = texels * 4;
     std::vector<std::uint8_t> rgba;
     if (ink || t.options.premultiplied) {

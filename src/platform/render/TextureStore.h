@@ -1,7 +1,7 @@
 #pragma once
-// Every image the game draws, kept on the CPU as RGBA8 pixels and named: the procedural sprite
-// atlas (with the glyph atlas's band), run-time textures (the ripple's wave profile) and the
-// plain white texture 0. Each texture carries a version that grows on every whole change, so a
+// Every image the game draws, kept on the CPU as RGBA8 pixels (or a byte of ink a texel) and
+// named: the procedural sprite atlas, the glyphs' pages, run-time textures (the ripple's wave
+// profile) and the plain white texture 0. Each texture carries a version that grows on every whole change, so a
 // backend uploads it again only when it changed; changes to a region (a new glyph) are patches
 // that a backend uploads alone. A GPU-only texture gives its texels to the first backend that
 // uploads it, and paints them again if another one asks.
@@ -27,6 +27,10 @@ struct TextureOptions {
   /// The texels carry premultiplied alpha already, so a backend uploads them as they are (the
   /// atlas is premultiplied by its painters, off the thread that uploads). Patches stay straight.
   bool premultiplied = false;
+  /// White ink of one 8-bit channel, its coverage (the glyphs' pages): texels, rows read and
+  /// patches are a byte each, a quarter of RGBA's memory here and in the driver. Only ink
+  /// patches (UpdateRegionInk) go into it; quads sample it with kInk.
+  bool ink = false;
 };
 
 /// Straight to premultiplied alpha, RGBA8 (`in` may be `out`): filtering and blending of
@@ -49,7 +53,7 @@ struct TexturePatch {
 struct Texture {
   std::string name;
   int width = 0, height = 0;            ///< texels
-  std::vector<std::uint8_t> pixels;     ///< width × height × 4 bytes, rows from the top
+  std::vector<std::uint8_t> pixels;     ///< width × height × bytesPerTexel(), rows from the top
   TextureOptions options;
   std::uint64_t version = 0;            ///< grows on every whole change (0: released)
   /// Region updates since the last whole change, oldest first (already in `pixels` while
@@ -59,9 +63,12 @@ struct Texture {
   /// Paints the whole texture again once a backend took its texels (null: it cannot).
   std::function<std::vector<std::uint8_t>()> repaint;
   /// Where a GPU-only texture made without texels reads them, a band of rows at a time
-  /// (`first`, `count`, into count × width × 4 bytes), as a backend uploads it: no whole copy
+  /// (`first`, `count`, into count × width × bytesPerTexel() bytes), as a backend uploads it: no whole copy
   /// is held. False when they cannot be had: the backend asks `repaint` instead.
   std::function<bool(int first, int count, std::uint8_t* out)> readRows;
+
+  /// 1 for an ink texture, else 4 (RGBA8).
+  int bytesPerTexel() const { return options.ink ? 1 : 4; }
 };
 
 class GlyphAtlas;
@@ -89,7 +96,8 @@ class TextureStore {
   /// The shared store when something made it already, else null (nothing is painted).
   static TextureStore* SharedIfMade();
 
-  /// A new texture; `pixels` holds w × h RGBA8 texels, rows from the top (empty: transparent).
+  /// A new texture; `pixels` holds w × h RGBA8 texels (a byte each for ink), rows from the top
+  /// (empty: transparent).
   /// A name already in use now refers to the new texture.
   TextureId Create(std::string name, int width, int height, std::vector<std::uint8_t> pixels,
                    TextureOptions options = {});
@@ -103,7 +111,8 @@ class TextureStore {
   /// Replaces the texels (and size) of a texture; false for an unknown id or a bad size.
   bool Update(TextureId id, int width, int height, std::vector<std::uint8_t> pixels);
   /// Writes `pixels` (w × h RGBA8, straight alpha) at x, y of the texture as a patch (into its
-  /// texels premultiplied, where they are); false for an unknown id or a region that does not fit.
+  /// texels premultiplied, where they are); false for an unknown id, an ink texture or a region
+  /// that does not fit.
   bool UpdateRegion(TextureId id, int x, int y, int width, int height, std::vector<std::uint8_t> pixels);
   /// The same for white ink of the coverages `ink` (w × h bytes): a glyph's cell.
   bool UpdateRegionInk(TextureId id, int x, int y, int width, int height, std::vector<std::uint8_t> ink);

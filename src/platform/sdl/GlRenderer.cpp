@@ -15,26 +15,31 @@ const char* kSpriteVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aAdditive;
+layout(location = 3) in vec2 aFlags;  // additive, ink
 uniform vec4 uTransform;  // clip = position * xy + zw
 out vec2 vUv;
 out vec4 vColor;
+out float vInk;
 void main() {
   vUv = aUv;
+  vInk = aFlags.y;
   // Premultiplied; an additive vertex writes alpha 0, so the same blend function adds its light.
-  vColor = vec4(aColor.rgb * aColor.a, aColor.a * (1.0 - aAdditive));
+  vColor = vec4(aColor.rgb * aColor.a, aColor.a * (1.0 - aFlags.x));
   gl_Position = vec4(aPos * uTransform.xy + uTransform.zw, 0.0, 1.0);
 }
 )";
 
-// Textures are premultiplied on upload.
+// Textures are premultiplied on upload; a glyph's coverage in the ink texture's red channel is
+// premultiplied white.
 const char* kSpriteFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
+in float vInk;
 uniform sampler2D uTex;
+uniform sampler2D uInk;
 out vec4 fragColor;
-void main() { fragColor = texture(uTex, vUv) * vColor; }
+void main() { fragColor = mix(texture(uTex, vUv), vec4(texture(uInk, vUv).r), vInk) * vColor; }
 )";
 
 // A triangle that covers the screen, from the vertex index alone.
@@ -94,7 +99,7 @@ bool GlRenderer::Init(bool desktopGl, std::string& error, ProgramBinaryCache bin
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(DrawVertex, rgba)));
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DrawVertex, additive)));
+  glVertexAttribPointer(3, 2, GL_UNSIGNED_BYTE, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DrawVertex, additive)));
   glBindVertexArray(0);
   return true;
 }
@@ -111,6 +116,10 @@ void GlRenderer::UploadPatches(const Texture& t, GlTexture& gl) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   for (const TexturePatch& p : t.patches) {
     if (p.serial <= gl.patchSerial) continue;
+    if (t.options.ink) {  // only ink goes into an ink texture: its coverage as it is
+      glTexSubImage2D(GL_TEXTURE_2D, 0, p.x, p.y, p.width, p.height, GL_RED, GL_UNSIGNED_BYTE, p.pixels.data());
+      continue;
+    }
     scratch_.resize(static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4);
     p.Premultiplied(scratch_.data());
     glTexSubImage2D(GL_TEXTURE_2D, 0, p.x, p.y, p.width, p.height, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
@@ -118,17 +127,26 @@ void GlRenderer::UploadPatches(const Texture& t, GlTexture& gl) {
   gl.patchSerial = t.patchSerial;
 }
 
-bool GlRenderer::UploadInBands(int width, int height, const std::function<bool(int, int, std::uint8_t*)>& readRows) {
+void GlRenderer::Allocate(int width, int height, bool ink, const std::uint8_t* texels) {
+  if (ink) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, texels);
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+  }
+}
+
+bool GlRenderer::UploadInBands(int width, int height, bool ink,
+                               const std::function<bool(int, int, std::uint8_t*)>& readRows) {
   // Premultiplied where they are kept (the only textures that are read so); a band at a time
   // goes to the driver, which holds the one whole copy.
-  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  const std::size_t row = static_cast<std::size_t>(width) * (ink ? 1 : 4);
   const int bandRows = std::clamp(static_cast<int>(kBandBytes / row), 1, height);
   std::vector<std::uint8_t> band(row * static_cast<std::size_t>(bandRows));
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  Allocate(width, height, ink, nullptr);
   for (int y = 0; y < height; y += bandRows) {
     const int rows = std::min(bandRows, height - y);
     if (!readRows(y, rows, band.data())) return false;
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, rows, ink ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, band.data());
   }
   return true;
 }
@@ -145,7 +163,7 @@ void GlRenderer::SetSampling(bool linear, bool wrap) {
 void GlRenderer::Prepare(const std::vector<StreamedTexture>& streamed, int width, int height, int windowWidth,
                          int windowHeight) {
   if (width <= 0 || height <= 0) return;
-  GLuint sample = 0;  // what the warming draw samples: the first texture uploaded here
+  GLuint sample = 0, sampleInk = 0;  // what the warming draw samples: the first of each kind
   for (const StreamedTexture& s : streamed) {
     if (s.id >= textures_.size()) textures_.resize(s.id + 1);
     GlTexture& gl = textures_[s.id];
@@ -153,7 +171,7 @@ void GlRenderer::Prepare(const std::vector<StreamedTexture>& streamed, int width
     glGenTextures(1, &gl.id);
     glBindTexture(GL_TEXTURE_2D, gl.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (!UploadInBands(s.width, s.height, s.readRows)) {
+    if (!UploadInBands(s.width, s.height, s.ink, s.readRows)) {
       // Left to the first frame, which has the store paint the texels again.
       glDeleteTextures(1, &gl.id);
       gl = {};
@@ -162,8 +180,12 @@ void GlRenderer::Prepare(const std::vector<StreamedTexture>& streamed, int width
     SetSampling(s.linear, s.wrap);
     gl.version = s.version;
     gl.patchSerial = 0;  // the frame uploads every patch
-    if (!sample) sample = gl.id;
-    StartupTrace::Mark("atlas read and uploaded ahead");
+    GLuint& first = s.ink ? sampleInk : sample;
+    if (!first) {
+      first = gl.id;
+      (s.ink ? lastInk_ : lastColour_) = s.id;  // what the first frame's batches then keep bound
+    }
+    StartupTrace::Mark(s.ink ? "glyph page uploaded ahead" : "atlas read and uploaded ahead");
   }
   // One small triangle onto the window as the batches draw (the frame clears it first).
   if (sample) {
@@ -172,13 +194,13 @@ void GlRenderer::Prepare(const std::vector<StreamedTexture>& streamed, int width
     glViewport(0, 0, w, h);
     glScissor(0, 0, w, h);
     glEnable(GL_SCISSOR_TEST);  // as the frame draws: inside the view
-    DrawWarmingTriangle(sample);
+    DrawWarmingTriangle(sample, sampleInk ? sampleInk : sample);
     glDisable(GL_SCISSOR_TEST);
   }
   StartupTrace::Mark("programs drawn once ahead");
 }
 
-void GlRenderer::DrawWarmingTriangle(GLuint texture) {
+void GlRenderer::DrawWarmingTriangle(GLuint texture, GLuint ink) {
   const DrawVertex corner[3] = {
       {-1, -1, 0, 0, 0xffffffffu, 0}, {-0.99f, -1, 0, 0, 0xffffffffu, 0}, {-1, -0.99f, 0, 0, 0xffffffffu, 0}};
   const std::uint32_t indices[3] = {0, 1, 2};
@@ -187,11 +209,14 @@ void GlRenderer::DrawWarmingTriangle(GLuint texture) {
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(sprite_.id());
   glUniform1i(sprite_.Uniform("uTex"), 0);
+  glUniform1i(sprite_.Uniform("uInk"), 1);
   glUniform4fv(sprite_.Uniform("uTransform"), 1, transform);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, sizeof corner, corner, GL_STREAM_DRAW);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STREAM_DRAW);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, ink);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture);
   glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
@@ -210,7 +235,8 @@ void GlRenderer::WarmRestingPasses(const DrawList& list, TextureStore& textures,
     // kept, so the first frame with rings makes nothing), with the texture its batches sample ...
     Resize(scene_, width, height);
     BindTarget(scene_);
-    DrawWarmingTriangle(TextureFor(textures, list.batches().empty() ? 0 : list.batches().front().texture));
+    const GLuint ink = TextureFor(textures, lastInk_);
+    DrawWarmingTriangle(TextureFor(textures, list.batches().empty() ? lastColour_ : list.batches().front().texture), ink);
     // ... and the pass from it onto the first texel of the view (this frame's world clears it
     // again), where the last pass of a chain draws.
     RunPass(*material, textures, scene_, Target{0, 0, 1, 1});
@@ -235,14 +261,17 @@ GLuint GlRenderer::TextureFor(TextureStore& store, TextureId id) {
   if (!gl.id) glGenTextures(1, &gl.id);
   glBindTexture(GL_TEXTURE_2D, gl.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  const std::size_t bytes = static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4;
+  const bool ink = t->options.ink;
+  const std::size_t bytes = static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) *
+                            static_cast<std::size_t>(t->bytesPerTexel());
   bool patched = true;  // the texels include every patch so far
   if (t->options.gpuOnly) {
     // The store hands its texels over (or paints them again for a second upload): they are
     // premultiplied where they lie (unless painted so) and leave with this upload, so the big
     // atlas is held once.
     std::vector<std::uint8_t> texels = store.TakePixels(id);
-    if (texels.empty() && t->readRows && t->options.premultiplied && UploadInBands(t->width, t->height, t->readRows)) {
+    if (texels.empty() && t->readRows && t->options.premultiplied &&
+        UploadInBands(t->width, t->height, ink, t->readRows)) {
       patched = false;
       StartupTrace::MarkFirstFrame("atlas read and uploaded");
     } else {
@@ -251,18 +280,18 @@ GLuint GlRenderer::TextureFor(TextureStore& store, TextureId id) {
         patched = false;
       }
       if (texels.size() == bytes) {
-        if (!t->options.premultiplied) PremultiplyAlpha(texels.data(), texels.data(), bytes);
+        if (!t->options.premultiplied && !ink) PremultiplyAlpha(texels.data(), texels.data(), bytes);
       } else {
         texels.assign(bytes, 0);
         patched = false;
       }
       StartupTrace::MarkFirstFrame("atlas premultiplied");
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+      Allocate(t->width, t->height, ink, texels.data());
       StartupTrace::MarkFirstFrame("atlas uploaded");
     }
   } else {
-    const std::uint8_t* texels = t->options.premultiplied ? t->pixels.data() : Premultiplied(t->pixels);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    const std::uint8_t* texels = t->options.premultiplied || ink ? t->pixels.data() : Premultiplied(t->pixels);
+    Allocate(t->width, t->height, ink, texels);
   }
   // The driver has its own copy now; a big one is not kept a second time.
   if (scratch_.size() > kKeptScratchBytes) {
@@ -306,6 +335,7 @@ void GlRenderer::DrawBatches(const DrawList& list, TextureStore& textures, int w
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(sprite_.id());
   glUniform1i(sprite_.Uniform("uTex"), 0);
+  glUniform1i(sprite_.Uniform("uInk"), 1);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(DrawVertex)),
@@ -316,11 +346,19 @@ void GlRenderer::DrawBatches(const DrawList& list, TextureStore& textures, int w
   const float world[4] = {1 / h.x, 1 / h.y, -c.x / h.x, -c.y / h.y};
   const float screen[4] = {2.0f / width, -2.0f / height, -1, 1};
   const GLint transform = sprite_.Uniform("uTransform");
-  glActiveTexture(GL_TEXTURE0);
   for (const DrawBatch& b : list.batches()) {
     if (b.space != space) continue;
     glUniform4fv(transform, 1, b.space == DrawSpace::World ? world : screen);
-    glBindTexture(GL_TEXTURE_2D, TextureFor(textures, b.texture));
+    // A slot the batch leaves free keeps the texture it had: the driver's code for the program
+    // depends on the kinds of texture bound, so the same ones stay bound where they may.
+    if (b.texture != kNoTexture) lastColour_ = b.texture;
+    if (b.ink != kNoTexture) lastInk_ = b.ink;
+    const GLuint ink = TextureFor(textures, lastInk_);  // uploads bind on unit 0
+    const GLuint colour = TextureFor(textures, lastColour_);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, ink);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, colour);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(b.firstIndex) * sizeof(std::uint32_t)));
   }

@@ -45,6 +45,7 @@ class GlRenderer {
     TextureId id = 0;
     int width = 0, height = 0;
     bool linear = true, wrap = false;
+    bool ink = false;  ///< one byte a texel (TextureOptions::ink)
     std::uint64_t version = 0;
     std::function<bool(int first, int count, std::uint8_t* out)> readRows;
   };
@@ -79,7 +80,9 @@ class GlRenderer {
   void UploadPatches(const Texture& t, GlTexture& gl);
   /// Allocates the bound texture and fills it from `readRows` a band at a time; false (the
   /// texels then come from elsewhere) when a band cannot be read.
-  bool UploadInBands(int width, int height, const std::function<bool(int, int, std::uint8_t*)>& readRows);
+  bool UploadInBands(int width, int height, bool ink, const std::function<bool(int, int, std::uint8_t*)>& readRows);
+  /// Gives the bound texture its size and format (RGBA8, or R8 for ink) and `texels` (or none).
+  static void Allocate(int width, int height, bool ink, const std::uint8_t* texels);
   /// Filtering and wrapping of the bound texture.
   static void SetSampling(bool linear, bool wrap);
   /// Premultiplies RGBA8 texels into scratch_ (or in place when `in` is scratch_ itself).
@@ -87,8 +90,8 @@ class GlRenderer {
   /// Deletes the GL textures of ids the store released since the last look.
   void FreeReleasedTextures(const TextureStore& store);
   void Resize(Target& t, int width, int height);
-  /// One sprite-program triangle in the corner of the bound target, sampling `texture`.
-  void DrawWarmingTriangle(GLuint texture);
+  /// One sprite-program triangle in the corner of the bound target, sampling `texture` and `ink`.
+  void DrawWarmingTriangle(GLuint texture, GLuint ink);
   /// Builds and draws once the programs of the resting passes not yet drawn, in a view of
   /// `width` × `height` (after the first frame: a start does not wait for an effect that is
   /// not showing).
@@ -106,6 +109,8 @@ class GlRenderer {
   GlProgram sprite_, copy_;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, emptyVao_ = 0;
   std::vector<GlTexture> textures_;
+  // What the sprite program's two units sampled last: a batch keeps them where it has no texture of its own.
+  TextureId lastColour_ = 0, lastInk_ = 0;
   Target scene_, ping_;
   Target window_;  // fbo 0: the view on the window
   std::map<std::string, PostProgram> postPrograms_;  // by shader source

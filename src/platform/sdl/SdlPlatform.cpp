@@ -189,7 +189,7 @@ class SdlPlatform final : public Platform {
       const Texture* t = textures.Get(static_cast<TextureId>(id));
       if (!t || !t->options.gpuOnly || !t->options.premultiplied || !t->readRows || !t->pixels.empty()) continue;
       streamed.push_back({static_cast<TextureId>(id), t->width, t->height, t->options.linear, t->options.wrap,
-                          t->version, t->readRows});
+                          t->options.ink, t->version, t->readRows});
     }
     std::exception_ptr failure;
     std::thread worker([&] {

@@ -30,12 +30,12 @@ struct ToScreen {
 
 // A quad over canvas-space corners [min, max] with texture corners (uvMin top-left).
 void Quad(DrawList& list, int layer, TextureId tex, const ToScreen& to, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax,
-          Color color) {
+          Color color, MaterialId material = kAlphaBlend) {
   if (color.a <= 0 || max.x <= min.x || max.y <= min.y) return;
   // Counter-clockwise from the bottom-left corner as seen on screen.
   const Vec2 corners[4] = {to({min.x, min.y}), to({max.x, min.y}), to({max.x, max.y}), to({min.x, max.y})};
   const Vec2 uvs[4] = {{uvMin.x, uvMax.y}, {uvMax.x, uvMax.y}, {uvMax.x, uvMin.y}, {uvMin.x, uvMin.y}};
-  list.AddQuad(DrawSpace::Screen, layer, 0, tex, corners, uvs, color);
+  list.AddQuad(DrawSpace::Screen, layer, 0, tex, corners, uvs, color, material);
 }
 
 Color TintOf(const GameObject& o) {
@@ -140,11 +140,12 @@ void UiRenderer::DrawObject(GameObject& o, const Canvas& canvas, DrawList& list,
   const TextureId white = white_;
   const Vec2 whiteUv = whiteUv_;
   // Local rectangles map to canvas units through the frame (which carries the scale).
-  auto draw = [&](TextureId tex, Vec2 lmin, Vec2 lmax, Vec2 uvMin, Vec2 uvMax, Color c) {
+  auto draw = [&](TextureId tex, Vec2 lmin, Vec2 lmax, Vec2 uvMin, Vec2 uvMax, Color c,
+                  MaterialId material = kAlphaBlend) {
     Vec2 a = f.ToCanvas(lmin), b = f.ToCanvas(lmax);
     if (a.x > b.x) { std::swap(a.x, b.x); std::swap(uvMin.x, uvMax.x); }
     if (a.y > b.y) { std::swap(a.y, b.y); std::swap(uvMin.y, uvMax.y); }
-    Quad(list, layer, tex, to, a, b, uvMin, uvMax, c);
+    Quad(list, layer, tex, to, a, b, uvMin, uvMax, c, material);
   };
 
   if (image && image->enabled()) {
@@ -214,7 +215,7 @@ void UiRenderer::DrawObject(GameObject& o, const Canvas& canvas, DrawList& list,
       const Color c = Multiply(text->color, tint);
       for (const GlyphAtlas::Quad& q : t.quads) {
         draw(q.texture, {corner.x + q.min.x / k, corner.y - q.max.y / k}, {corner.x + q.max.x / k, corner.y - q.min.y / k},
-             q.uvMin, q.uvMax, c);
+             q.uvMin, q.uvMax, c, kInk);
       }
     }
   }

@@ -1,5 +1,6 @@
 // The draw list's own rules: quads written in place (the particles' path) batch and index like
-// quads added one by one, and a packed colour channel rounds as std::lround does.
+// quads added one by one, glyphs join the batch of the sprites around them while its ink slot
+// is free, and a packed colour channel rounds as std::lround does.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -45,13 +46,15 @@ void ExpectSame(const Finished& a, const Finished& b) {
   ASSERT_EQ(a.vertices.size(), b.vertices.size());
   for (std::size_t i = 0; i < a.vertices.size(); ++i) {
     const DrawVertex &x = a.vertices[i], &y = b.vertices[i];
-    EXPECT_TRUE(x.x == y.x && x.y == y.y && x.u == y.u && x.v == y.v && x.rgba == y.rgba && x.additive == y.additive)
+    EXPECT_TRUE(x.x == y.x && x.y == y.y && x.u == y.u && x.v == y.v && x.rgba == y.rgba && x.additive == y.additive &&
+                x.ink == y.ink)
         << "vertex " << i;
   }
   EXPECT_EQ(a.indices, b.indices);
   ASSERT_EQ(a.batches.size(), b.batches.size());
   for (std::size_t i = 0; i < a.batches.size(); ++i) {
     EXPECT_EQ(a.batches[i].texture, b.batches[i].texture) << "batch " << i;
+    EXPECT_EQ(a.batches[i].ink, b.batches[i].ink) << "batch " << i;
     EXPECT_EQ(a.batches[i].firstIndex, b.batches[i].firstIndex) << "batch " << i;
     EXPECT_EQ(a.batches[i].indexCount, b.batches[i].indexCount) << "batch " << i;
   }
@@ -66,6 +69,7 @@ TEST(DrawListQuads, QuadsWrittenInPlaceMatchQuadsAddedOneByOne) {
       {"all the room used", 3, 3, kAlphaBlend},
       {"some of the room used (culled ones)", 8, 3, kAlphaBlend},
       {"glows", 4, 3, kAdditive},
+      {"glyphs", 4, 3, kInk},
       {"nothing written", 5, 0, kAlphaBlend},
   };
   for (const auto& c : cases) {
@@ -84,6 +88,59 @@ TEST(DrawListQuads, QuadsWrittenInPlaceMatchQuadsAddedOneByOne) {
     OneByOne(actual, 0, 1, 10);
     ExpectSame(Finish(expected), Finish(actual));
   }
+}
+
+TEST(DrawListInk, GlyphsJoinTheSpritesBatchWhileNoSlotWouldHoldTwoTextures) {
+  constexpr TextureId kAtlas = 1, kOther = 2, kPage = 3, kPage2 = 4;
+  struct Quad {
+    int layer;
+    TextureId texture;
+    MaterialId material;
+  };
+  struct Batch {
+    TextureId texture, ink;
+    std::uint32_t quads;
+  };
+  const struct {
+    const char* name;
+    std::vector<Quad> quads;
+    std::vector<Batch> batches;
+  } cases[] = {
+      {"text over the sprites of one atlas",
+       {{0, kAtlas, kAlphaBlend}, {0, kPage, kInk}, {0, kAtlas, kAdditive}, {0, kPage, kInk}},
+       {{kAtlas, kPage, 4}}},
+      {"text alone", {{0, kPage, kInk}, {0, kPage, kInk}}, {{kNoTexture, kPage, 2}}},
+      {"text first, then sprites", {{0, kPage, kInk}, {0, kAtlas, kAlphaBlend}}, {{kAtlas, kPage, 2}}},
+      {"another colour texture after the text",
+       {{0, kAtlas, kAlphaBlend}, {0, kPage, kInk}, {0, kOther, kAlphaBlend}},
+       {{kAtlas, kPage, 2}, {kOther, kNoTexture, 1}}},
+      {"glyphs of another page",
+       {{0, kAtlas, kAlphaBlend}, {0, kPage, kInk}, {0, kPage2, kInk}, {0, kAtlas, kAlphaBlend}},
+       {{kAtlas, kPage, 2}, {kAtlas, kPage2, 2}}},
+      {"neighbours in the sort, on other layers", {{1, kPage, kInk}, {0, kAtlas, kAlphaBlend}}, {{kAtlas, kPage, 2}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawList list;
+    float x = 0;
+    for (const Quad& q : c.quads) OneByOne(list, q.layer, q.texture, x++, q.material);
+    const Finished f = Finish(list);
+    ASSERT_EQ(f.batches.size(), c.batches.size());
+    for (std::size_t i = 0; i < c.batches.size(); ++i) {
+      EXPECT_EQ(f.batches[i].texture, c.batches[i].texture) << "batch " << i;
+      EXPECT_EQ(f.batches[i].ink, c.batches[i].ink) << "batch " << i;
+      EXPECT_EQ(f.batches[i].indexCount, 6 * c.batches[i].quads) << "batch " << i;
+    }
+  }
+  // Each vertex tells the shader which texture gives its colour and how it blends.
+  DrawList list;
+  OneByOne(list, 0, kAtlas, 0, kAdditive);
+  OneByOne(list, 0, kPage, 1, kInk);
+  const Finished f = Finish(list);
+  EXPECT_EQ(f.vertices[0].additive, 1);
+  EXPECT_EQ(f.vertices[0].ink, 0);
+  EXPECT_EQ(f.vertices[4].additive, 0);
+  EXPECT_EQ(f.vertices[4].ink, 1);
 }
 
 TEST(DrawListQuads, AFinishedListTakesNoMoreQuads) {

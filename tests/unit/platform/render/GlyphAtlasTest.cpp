@@ -18,6 +18,19 @@ namespace {
 
 using Align = TextRasterizer::Align;
 
+// The coverage at a texel of a page: from its texels where the store holds them (RGBA's alpha,
+// or the byte of ink), else from the newest patch there (the glyph atlas's own pages hold none).
+int InkAt(const Texture& page, int x, int y) {
+  const auto at = static_cast<std::size_t>(y) * static_cast<std::size_t>(page.width) + static_cast<std::size_t>(x);
+  if (!page.pixels.empty()) return page.bytesPerTexel() == 1 ? page.pixels[at] : page.pixels[at * 4 + 3];
+  for (auto p = page.patches.rbegin(); p != page.patches.rend(); ++p) {
+    if (x < p->x || y < p->y || x >= p->x + p->width || y >= p->y + p->height) continue;
+    const auto i = static_cast<std::size_t>(y - p->y) * static_cast<std::size_t>(p->width) + static_cast<std::size_t>(x - p->x);
+    return p->ink ? p->pixels[i] : p->pixels[i * 4 + 3];
+  }
+  return 0;
+}
+
 // The layout's quads drawn from the atlas's texels into an alpha picture of the layout's box.
 std::vector<int> Compose(const TextureStore& store, const GlyphAtlas::Layout& layout) {
   std::vector<int> picture(static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(layout.height), 0);
@@ -31,10 +44,7 @@ std::vector<int> Compose(const TextureStore& store, const GlyphAtlas::Layout& la
       for (int x = 0; x < static_cast<int>(q.max.x - q.min.x); ++x) {
         const int px = x0 + x, py = y0 + y;
         if (px < 0 || py < 0 || px >= layout.width || py >= layout.height) continue;
-        const int a = page->pixels[(static_cast<std::size_t>(v0 + y) * static_cast<std::size_t>(page->width) +
-                                    static_cast<std::size_t>(u0 + x)) *
-                                       4 +
-                                   3];
+        const int a = InkAt(*page, u0 + x, v0 + y);
         int& d = picture[static_cast<std::size_t>(py) * static_cast<std::size_t>(layout.width) +
                          static_cast<std::size_t>(px)];
         d = d + a * (255 - d) / 255;

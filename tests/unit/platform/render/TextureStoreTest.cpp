@@ -125,14 +125,22 @@ TEST(TextureStorePatches, GpuOnlyTexelsGoToOneUploadAndArePaintedAgainForTheNext
   EXPECT_EQ(t->patches.size(), 1u);
   EXPECT_TRUE(t->pixels.empty());
 
-  // The cells stay out of the glyphs' band.
-  const float bandTop = static_cast<float>(t->height - ProceduralArt::kGlyphBand) / static_cast<float>(t->height);
-  for (const std::string& name : store.SpriteNames()) {
-    const Sprite* s = store.FindSprite(name);
-    if (s->texture == atlas) {
-      EXPECT_LT(s->uvMax.y, bandTop) << name;
-    }
-  }
+  // The glyphs have a page of their own beside it: one byte of ink a texel, no copy on the CPU,
+  // transparent until glyphs are patched in; colour has no place there.
+  const TextureId glyphs = store.Find("glyphs");
+  const Texture* g = store.Get(glyphs);
+  ASSERT_TRUE(g && glyphs != atlas);
+  EXPECT_TRUE(g->options.ink && g->options.gpuOnly);
+  EXPECT_EQ(g->bytesPerTexel(), 1);
+  EXPECT_EQ(g->width, ProceduralArt::kAtlasWidth);
+  EXPECT_EQ(g->height, ProceduralArt::kGlyphHeight);
+  EXPECT_TRUE(g->pixels.empty());
+  ASSERT_TRUE(g->readRows);
+  std::vector<std::uint8_t> rows(static_cast<std::size_t>(g->width) * 3, 7);
+  ASSERT_TRUE(g->readRows(0, 3, rows.data()));
+  EXPECT_TRUE(std::all_of(rows.begin(), rows.end(), [](std::uint8_t b) { return b == 0; })) << "a row is width bytes";
+  EXPECT_FALSE(store.UpdateRegion(glyphs, 0, 0, 1, 1, Solid(1, 1, 255))) << "colour into ink";
+  EXPECT_TRUE(store.UpdateRegionInk(glyphs, 0, 0, 2, 1, {10, 20}));
 }
 
 
@@ -170,7 +178,7 @@ TEST(ProceduralArtLayout, CellsArePackedApartWithTheirGapAndTheAtlasIsNoTallerTh
       EXPECT_TRUE(apart) << a.name << " and " << b.name << " lie closer than the gap";
     }
   }
-  EXPECT_EQ(t->height, bottom + kGap + ProceduralArt::kGlyphBand) << "the cells, a gap and the glyphs' band";
+  EXPECT_EQ(t->height, bottom) << "as tall as the cells";
   // The three wide landscape cells cannot share a row; what is left beside them nearly fits there.
   EXPECT_LE(bottom, 3 * (256 + kGap) + 64) << "packed tightly";
 }

@@ -29,9 +29,21 @@ void main() {
 }
 )";
 
-// Textures are premultiplied on upload; a glyph's coverage in the ink texture's red channel is
-// premultiplied white.
+// Textures are premultiplied on upload.
 const char* kSpriteFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+in float vInk;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = texture(uTex, vUv) * vColor; }
+)";
+
+// The same for a batch with glyphs: a glyph's coverage in the ink texture's red channel is
+// premultiplied white. Both textures are sampled at every fragment (a software rasterizer takes
+// both sides of a branch), so batches without glyphs draw with the program above.
+const char* kSpriteInkFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
@@ -83,7 +95,16 @@ bool GlRenderer::Init(bool desktopGl, std::string& error, ProgramBinaryCache bin
     const auto* text = reinterpret_cast<const char*>(glGetString(name));
     driver_.append(text ? text : "").append(1, '\n');
   }
-  if (!sprite_.Build(kSpriteVertex, kSpriteFragment, desktop_, error, &binaries_, driver_)) return false;
+  if (!sprite_.Build(kSpriteVertex, kSpriteFragment, desktop_, error, &binaries_, driver_) ||
+      !spriteInk_.Build(kSpriteVertex, kSpriteInkFragment, desktop_, error, &binaries_, driver_)) {
+    return false;
+  }
+  for (GlProgram* p : {&sprite_, &spriteInk_}) {  // which unit each sampler reads, for good
+    glUseProgram(p->id());
+    glUniform1i(p->Uniform("uTex"), 0);
+    if (p == &spriteInk_) glUniform1i(p->Uniform("uInk"), 1);
+  }
+  glUseProgram(0);
   glGenVertexArrays(1, &vao_);
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &vbo_);
@@ -183,7 +204,7 @@ void GlRenderer::Prepare(const std::vector<StreamedTexture>& streamed, int width
     GLuint& first = s.ink ? sampleInk : sample;
     if (!first) {
       first = gl.id;
-      (s.ink ? lastInk_ : lastColour_) = s.id;  // what the first frame's batches then keep bound
+      if (!s.ink) lastColour_ = s.id;  // what the first frame's text-only batches keep bound
     }
     StartupTrace::Mark(s.ink ? "glyph page uploaded ahead" : "atlas read and uploaded ahead");
   }
@@ -194,29 +215,30 @@ void GlRenderer::Prepare(const std::vector<StreamedTexture>& streamed, int width
     glViewport(0, 0, w, h);
     glScissor(0, 0, w, h);
     glEnable(GL_SCISSOR_TEST);  // as the frame draws: inside the view
-    DrawWarmingTriangle(sample, sampleInk ? sampleInk : sample);
+    DrawWarmingTriangle(sprite_, sample, 0);
+    if (sampleInk) DrawWarmingTriangle(spriteInk_, sample, sampleInk);
     glDisable(GL_SCISSOR_TEST);
   }
   StartupTrace::Mark("programs drawn once ahead");
 }
 
-void GlRenderer::DrawWarmingTriangle(GLuint texture, GLuint ink) {
+void GlRenderer::DrawWarmingTriangle(GlProgram& program, GLuint texture, GLuint ink) {
   const DrawVertex corner[3] = {
       {-1, -1, 0, 0, 0xffffffffu, 0}, {-0.99f, -1, 0, 0, 0xffffffffu, 0}, {-1, -0.99f, 0, 0, 0xffffffffu, 0}};
   const std::uint32_t indices[3] = {0, 1, 2};
   const float transform[4] = {1, 1, 0, 0};
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(sprite_.id());
-  glUniform1i(sprite_.Uniform("uTex"), 0);
-  glUniform1i(sprite_.Uniform("uInk"), 1);
-  glUniform4fv(sprite_.Uniform("uTransform"), 1, transform);
+  glUseProgram(program.id());
+  glUniform4fv(program.Uniform("uTransform"), 1, transform);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, sizeof corner, corner, GL_STREAM_DRAW);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STREAM_DRAW);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, ink);
+  if (ink) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, ink);
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture);
   glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
@@ -235,8 +257,13 @@ void GlRenderer::WarmRestingPasses(const DrawList& list, TextureStore& textures,
     // kept, so the first frame with rings makes nothing), with the texture its batches sample ...
     Resize(scene_, width, height);
     BindTarget(scene_);
-    const GLuint ink = TextureFor(textures, lastInk_);
-    DrawWarmingTriangle(TextureFor(textures, list.batches().empty() ? lastColour_ : list.batches().front().texture), ink);
+    const DrawBatch* front = list.batches().empty() ? nullptr : &list.batches().front();
+    if (front && front->ink != kNoTexture) {
+      const GLuint ink = TextureFor(textures, front->ink);
+      DrawWarmingTriangle(spriteInk_, TextureFor(textures, front->texture != kNoTexture ? front->texture : lastColour_), ink);
+    } else {
+      DrawWarmingTriangle(sprite_, TextureFor(textures, front ? front->texture : lastColour_), 0);
+    }
     // ... and the pass from it onto the first texel of the view (this frame's world clears it
     // again), where the last pass of a chain draws.
     RunPass(*material, textures, scene_, Target{0, 0, 1, 1});
@@ -333,9 +360,6 @@ void GlRenderer::DrawBatches(const DrawList& list, TextureStore& textures, int w
   if (list.batches().empty()) return;
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(sprite_.id());
-  glUniform1i(sprite_.Uniform("uTex"), 0);
-  glUniform1i(sprite_.Uniform("uInk"), 1);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(DrawVertex)),
@@ -345,20 +369,25 @@ void GlRenderer::DrawBatches(const DrawList& list, TextureStore& textures, int w
   const Vec2 h = list.view.halfSize, c = list.view.center;
   const float world[4] = {1 / h.x, 1 / h.y, -c.x / h.x, -c.y / h.y};
   const float screen[4] = {2.0f / width, -2.0f / height, -1, 1};
-  const GLint transform = sprite_.Uniform("uTransform");
+  GlProgram* program = nullptr;
   for (const DrawBatch& b : list.batches()) {
     if (b.space != space) continue;
-    glUniform4fv(transform, 1, b.space == DrawSpace::World ? world : screen);
-    // A slot the batch leaves free keeps the texture it had: the driver's code for the program
-    // depends on the kinds of texture bound, so the same ones stay bound where they may.
+    GlProgram& wanted = b.ink != kNoTexture ? spriteInk_ : sprite_;
+    if (program != &wanted) {
+      program = &wanted;
+      glUseProgram(program->id());
+    }
+    glUniform4fv(program->Uniform("uTransform"), 1, b.space == DrawSpace::World ? world : screen);
+    // A text-only batch keeps the colour texture bound before: the driver's code for a program
+    // depends on the kinds of texture bound, so the same one stays where it may.
     if (b.texture != kNoTexture) lastColour_ = b.texture;
-    if (b.ink != kNoTexture) lastInk_ = b.ink;
-    const GLuint ink = TextureFor(textures, lastInk_);  // uploads bind on unit 0
-    const GLuint colour = TextureFor(textures, lastColour_);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, ink);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, colour);
+    if (b.ink != kNoTexture) {
+      const GLuint ink = TextureFor(textures, b.ink);  // an upload binds on unit 0
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, ink);
+      glActiveTexture(GL_TEXTURE0);
+    }
+    glBindTexture(GL_TEXTURE_2D, TextureFor(textures, lastColour_));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(b.firstIndex) * sizeof(std::uint32_t)));
   }

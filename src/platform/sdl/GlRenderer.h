@@ -33,7 +33,7 @@ class GlRenderer {
   /// are kept in `binaries` for the next start, and taken from there when the driver is the same.
   bool Init(bool desktopGl, std::string& error, ProgramBinaryCache binaries = ProgramBinaryCache());
   /// Whether the sprite program came from the cache of binaries.
-  bool programsFromCache() const { return sprite_.fromCache(); }
+  bool programsFromCache() const { return sprite_.fromCache() && spriteInk_.fromCache(); }
   /// Draws into a view of `width`×`height` pixels whose top-left corner sits at `viewX`,
   /// `viewY` of a window of `windowWidth`×`windowHeight`; the bars around it are black.
   /// GPU-only textures give their texels to the upload (TextureStore::TakePixels).
@@ -90,8 +90,9 @@ class GlRenderer {
   /// Deletes the GL textures of ids the store released since the last look.
   void FreeReleasedTextures(const TextureStore& store);
   void Resize(Target& t, int width, int height);
-  /// One sprite-program triangle in the corner of the bound target, sampling `texture` and `ink`.
-  void DrawWarmingTriangle(GLuint texture, GLuint ink);
+  /// One triangle of a sprite program in the corner of the bound target, sampling `texture`
+  /// (and `ink` on the second unit, unless 0).
+  void DrawWarmingTriangle(GlProgram& program, GLuint texture, GLuint ink);
   /// Builds and draws once the programs of the resting passes not yet drawn, in a view of
   /// `width` × `height` (after the first frame: a start does not wait for an effect that is
   /// not showing).
@@ -106,11 +107,11 @@ class GlRenderer {
   bool desktop_ = false;
   ProgramBinaryCache binaries_;
   std::string driver_;  // vendor, renderer and version: whose binaries the cache holds
-  GlProgram sprite_, copy_;
+  GlProgram sprite_, spriteInk_, copy_;  // sprites; sprites and glyphs; a failed effect's stand-in
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, emptyVao_ = 0;
   std::vector<GlTexture> textures_;
-  // What the sprite program's two units sampled last: a batch keeps them where it has no texture of its own.
-  TextureId lastColour_ = 0, lastInk_ = 0;
+  // The colour texture sampled last, which a batch of text alone keeps bound.
+  TextureId lastColour_ = 0;
   Target scene_, ping_;
   Target window_;  // fbo 0: the view on the window
   std::map<std::string, PostProgram> postPrograms_;  // by shader source

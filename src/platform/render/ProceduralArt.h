@@ -52,8 +52,9 @@ class ProceduralArt {
   static std::string CacheKey();
   /// Atlas width in texels (the glyphs' page is as wide); its height is what the packed cells need.
   static constexpr int kAtlasWidth = 2048;
-  /// Rows of the glyphs' page (1.25 MiB): room for a whole game's text with a 1080-pixel-high
-  /// window (a 720-pixel one fills under a third of it); more glyphs go to pages of their own.
+  /// Rows of the glyphs' page (1.25 MiB). The menu, shops, panels and levels 1 to 15 filled 393
+  /// of them in a 1080-pixel-high window, 191 in a 720-pixel one (up to level 24); glyphs that
+  /// find no room go to pages of their own.
   static constexpr int kGlyphHeight = 640;
   /// Transparent texels between cells.
   static constexpr int kGap = 4;

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/core/Fnv1a.h"
+
 namespace tether {
 
 namespace {
@@ -120,12 +122,7 @@ bool ReplacesBestRun(const std::optional<RunRecording>& stored, std::uint64_t le
 }
 
 std::uint64_t HashBytes(std::span<const std::uint8_t> bytes) {
-  std::uint64_t h = 0xcbf29ce484222325ULL;
-  for (std::uint8_t b : bytes) {
-    h ^= b;
-    h *= 0x100000001b3ULL;
-  }
-  return h;
+  return Fnv1a(kFnv1aStart, bytes.data(), bytes.size());
 }
 
 std::vector<std::uint8_t> EncodeRunRecording(const RunRecording& r) {

@@ -94,13 +94,7 @@ void GlyphAtlas::Evict(std::size_t slot) {
 
 void GlyphAtlas::AddPage() {
   Page page;
-  // 8-bit ink, transparent until cells are patched in; the store holds no texels of its own.
-  page.texture = store_.CreateStreamed("glyphs-" + std::to_string(pages_.size()), kPageSize, kPageSize,
-                                       TextureOptions{false, true, true, true, true},
-                                       [](int, int count, std::uint8_t* out) {
-                                         std::fill_n(out, static_cast<std::size_t>(count) * kPageSize, 0);
-                                         return true;
-                                       });
+  page.texture = store_.CreateInk("glyphs-" + std::to_string(pages_.size()), kPageSize, kPageSize);
   page.textureWidth = page.textureHeight = kPageSize;
   page.packer = std::make_unique<RectPacker>(kPageSize, kPageSize);
   pages_.push_back(std::move(page));

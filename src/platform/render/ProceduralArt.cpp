@@ -480,13 +480,8 @@ void ProceduralArt::Generate(TextureStore& store, const std::filesystem::path& c
   }
   // A later backend (a new context), or one that finds the cache gone bad, has them painted again.
   store.SetRepaint(id, [layout] { return PaintAtlas(Cells(), layout); });
-  // The glyphs' first page: 8-bit ink, transparent until the glyph atlas patches cells into it.
-  constexpr TextureOptions kInkOptions{false, true, true, true, true};
-  const TextureId glyphs = store.CreateStreamed("glyphs", kAtlasWidth, kGlyphHeight, kInkOptions,
-                                                [](int, int count, std::uint8_t* out) {
-                                                  std::fill_n(out, static_cast<std::size_t>(count) * kAtlasWidth, 0);
-                                                  return true;
-                                                });
+  // The glyphs' first page, transparent until the glyph atlas patches cells into it.
+  const TextureId glyphs = store.CreateInk("glyphs", kAtlasWidth, kGlyphHeight);
   store.glyphs().AddRegion(glyphs, 0, 0, kAtlasWidth, kGlyphHeight);
   const float du = 1.0f / kAtlasWidth, dv = 1.0f / static_cast<float>(layout.height);
   for (const Placed& p : layout.places) {

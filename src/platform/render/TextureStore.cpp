@@ -72,6 +72,15 @@ TextureId TextureStore::CreateStreamed(std::string name, int width, int height, 
   return Add(std::move(t));
 }
 
+TextureId TextureStore::CreateInk(std::string name, int width, int height) {
+  const int rowBytes = width > 0 ? width : 1;
+  return CreateStreamed(std::move(name), width, height, TextureOptions{false, true, true, true, true},
+                        [rowBytes](int, int count, std::uint8_t* out) {
+                          std::fill_n(out, static_cast<std::size_t>(count) * static_cast<std::size_t>(rowBytes), 0);
+                          return true;
+                        });
+}
+
 TextureId TextureStore::Add(Texture t) {
   t.version = nextVersion_++;
   TextureId id;

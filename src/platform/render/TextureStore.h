@@ -105,6 +105,9 @@ class TextureStore {
   /// Texture::readRows); none are held by the store.
   TextureId CreateStreamed(std::string name, int width, int height, TextureOptions options,
                            std::function<bool(int first, int count, std::uint8_t* out)> readRows);
+  /// A GPU-only ink texture (TextureOptions::ink), transparent until ink patches are written
+  /// into it; the store holds none of its texels (a glyph page).
+  TextureId CreateInk(std::string name, int width, int height);
   /// A texture with one 8-bit alpha channel (white texels of the given alpha).
   TextureId CreateAlpha(std::string name, int width, int height, const std::vector<std::uint8_t>& alpha,
                         TextureOptions options = {});

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/Fnv1a.h"
 #include "platform/system/AtomicFile.h"
 
 namespace tether {
@@ -18,17 +19,10 @@ struct Header {
   std::uint64_t byteCount, checksum;
 };
 
-// FNV-1a, 64 bits: names the files and checks what they hold.
-constexpr std::uint64_t kSumStart = 0xcbf29ce484222325ull;
-std::uint64_t Sum(std::uint64_t h, const void* data, std::size_t size) {
-  const auto* bytes = static_cast<const std::uint8_t*>(data);
-  for (std::size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 0x100000001b3ull;
-  return h;
-}
-
+// What a file's checksum covers: the format, the key and the bytes.
 std::uint64_t Checksum(std::string_view key, const ProgramBinaryCache::Binary& binary) {
-  const std::uint64_t h = Sum(Sum(kSumStart, &binary.format, sizeof binary.format), key.data(), key.size());
-  return Sum(h, binary.bytes.data(), binary.bytes.size());
+  const std::uint64_t h = Fnv1a(Fnv1a(kFnv1aStart, &binary.format, sizeof binary.format), key.data(), key.size());
+  return Fnv1a(h, binary.bytes.data(), binary.bytes.size());
 }
 
 }  // namespace
@@ -36,7 +30,7 @@ std::uint64_t Checksum(std::string_view key, const ProgramBinaryCache::Binary& b
 std::filesystem::path ProgramBinaryCache::FileOf(std::string_view key) const {
   char name[32];
   std::snprintf(name, sizeof name, "%016llx.program",
-                static_cast<unsigned long long>(Sum(kSumStart, key.data(), key.size())));
+                static_cast<unsigned long long>(Fnv1a(kFnv1aStart, key.data(), key.size())));
   return folder_ / name;
 }
 
